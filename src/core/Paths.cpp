@@ -1,0 +1,124 @@
+#include "core/Paths.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Error.h"
+
+namespace varave {
+
+namespace {
+
+struct PathParts {
+    std::string drive, folder, base, extension;
+};
+
+// Scans from the last character towards the first: a dot (not in last place) starts
+// the extension, a dot in last place is cut off, and the first "/" with something
+// after it ends the base name.
+PathParts Split(const std::string &path) {
+    PathParts parts;
+    std::string text = path;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        const char c = text[i];
+        if (c == '.') {
+            if (i + 1 < text.size()) parts.extension = text.substr(i);
+            text.erase(i);
+        } else if (c == '/' && i + 1 < text.size()) {
+            parts.base = text.substr(i + 1);
+            parts.folder = text.substr(0, i + 1);
+            return parts;
+        }
+    }
+    parts.base = text;
+    return parts;
+}
+
+bool HasWildcard(const std::string &name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+bool IsVisibleFile(const std::string &fullPath, const std::string &name) {
+    if (name.empty() || name[0] == '.') return false;
+    struct stat st {};
+    return ::stat(fullPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+std::string SplitPath(const std::string &path, int part) {
+    if (part < kDrive || part > kExtension) throw Error(kInvalidCall);
+    const PathParts parts = Split(path);
+    switch (part) {
+    case kDrive: return parts.drive;
+    case kFolder: return parts.folder;
+    case kBaseName: return parts.base;
+    default: return parts.extension;
+    }
+}
+
+bool FileExists(const std::string &path) {
+    if (path.empty()) return false;
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!HasWildcard(name)) return IsVisibleFile(path, name);
+
+    DIR *d = ::opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (dirent *entry = ::readdir(d)) {
+        const std::string candidate = entry->d_name;
+        if (::fnmatch(name.c_str(), candidate.c_str(), 0) == 0 &&
+            IsVisibleFile(WithTrailingSlash(dir) + candidate, candidate)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+int FileAttributes(const std::string &directory, const std::string &name) {
+    struct stat st {};
+    const std::string full = WithTrailingSlash(directory) + name;
+    if (::stat(full.c_str(), &st) != 0) return -1;
+    int attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes += kAttrDirectory;
+    if (!(st.st_mode & S_IWUSR)) attributes += kAttrReadOnly;
+    if (!name.empty() && name[0] == '.') attributes += kAttrHidden;
+    return attributes;
+}
+
+std::string WithTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+std::string ToLower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string ToUpper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool DirectoryExists(const std::string &path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void DeleteFileIfExists(const std::string &path) {
+    if (FileExists(path)) ::unlink(path.c_str());
+}
+
+} // namespace varave

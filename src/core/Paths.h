@@ -1,0 +1,39 @@
+// Path helpers used by every part of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace varave {
+
+enum PathPart : int { kDrive = 0, kFolder = 1, kBaseName = 2, kExtension = 3 };
+
+// One part of a path: 0 drive (always empty here), 1 folder with its trailing "/",
+// 2 base name (text before the first dot of the name), 3 extension (from the first
+// dot of the name up to the next one, dot included). Other part numbers raise error 5.
+std::string SplitPath(const std::string &path, int part);
+
+// True when the path names at least one existing file that is neither hidden nor a
+// directory; "*" and "?" in the last component are honoured. Never fails.
+bool FileExists(const std::string &path);
+
+// Attribute values of a directory entry: 16 directory, 1 read-only (owner may not
+// write), 2 hidden (dot-name). -1 when the entry cannot be examined.
+inline constexpr int kAttrReadOnly = 1;
+inline constexpr int kAttrHidden = 2;
+inline constexpr int kAttrDirectory = 16;
+int FileAttributes(const std::string &directory, const std::string &name);
+
+// The path with a trailing "/" appended unless it already ends with one.
+std::string WithTrailingSlash(std::string path);
+
+std::string ToLower(std::string text);
+std::string ToUpper(std::string text);
+
+// Whether the directory exists.
+bool DirectoryExists(const std::string &path);
+
+// Deletes the file when it exists; errors are ignored.
+void DeleteFileIfExists(const std::string &path);
+
+} // namespace varave

@@ -1,0 +1,60 @@
+// The process-wide records of a gallery run. One of each lives for the whole
+// process (owned by the front end's Engine); every run resets them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace varave {
+
+// Answers of the overwrite prompt, remembered for the rest of a run.
+enum OverwriteMode : std::int32_t {
+    kOverwriteUnanswered = 0,
+    kOverwriteYes = 1,
+    kOverwriteYesToAll = 2,
+    kOverwriteNo = 3,
+    kOverwriteNoToAll = 4,
+};
+
+struct RunState {
+    bool CancelRequested = false;
+    std::int32_t FoundCount = 0;
+    std::string ImageTypePattern;
+    std::int32_t TotalCount = 0;
+    std::int32_t DoneCount = 0;
+    std::string CurrentDir;
+    std::int32_t OverwriteMode = kOverwriteUnanswered;
+
+    // Clears the counters, the pattern and the current directory (not the cancel flag
+    // nor the overwrite answer, which Start and Cancel set themselves).
+    void ResetCounters();
+};
+
+// The thumbnail page being built in the current directory.
+struct ThumbnailPageState {
+    std::string PageFile;
+    std::string PageNav;
+    std::string PageBody;
+    std::int32_t ImageCount = 0;
+    std::int32_t PageCount = 0;
+    std::int32_t CurrentPage = 0;
+    std::int32_t CellCount = 0;   // cells on the page being built
+    std::int32_t ColumnCount = 0; // cells in the table row being built
+
+    void Reset() { *this = ThumbnailPageState{}; }
+};
+
+// files.txt read once for the thumbnail phase: its lines, and for each directory
+// (lower-case drive and folder) the number of listed images. Directory counts and
+// neighbour searches use this instead of re-reading the list per directory or image.
+struct FileListIndex {
+    std::vector<std::string> lines;
+    std::unordered_map<std::string, std::int32_t> imageCountByDir;
+    bool loaded = false;
+
+    void Clear() { *this = FileListIndex{}; }
+};
+
+} // namespace varave

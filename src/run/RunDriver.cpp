@@ -1,0 +1,219 @@
+#include "run/RunDriver.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/Numbers.h"
+#include "core/Paths.h"
+#include "core/WorkList.h"
+#include "run/FileActions.h"
+#include "run/Scanning.h"
+#include "tools/Removal.h"
+#include "web/ThumbnailPages.h"
+
+namespace varave {
+
+namespace {
+
+void DeleteWorkLists(Engine &engine) {
+    DeleteFileIfExists(engine.WorkFile(kDirsList));
+    DeleteFileIfExists(engine.WorkFile(kFilesList));
+}
+
+void ResetRunRecords(Engine &engine) {
+    engine.run.ResetCounters();
+    engine.page.Reset();
+    engine.fileIndex.Clear();
+}
+
+// Reads files.txt once: its lines and the number of listed images per directory.
+bool LoadFileIndex(Engine &engine) {
+    FileListIndex index;
+    WorkListReader files(engine.WorkFile(kFilesList));
+    if (!files.ok()) return false;
+    while (auto line = files.ReadLine()) {
+        if (!line->empty() && IsKnownImageType(ToLower(SplitPath(*line, kExtension))))
+            ++index.imageCountByDir[ToLower(SplitPath(*line, kDrive) + SplitPath(*line, kFolder))];
+        index.lines.push_back(std::move(*line));
+    }
+    index.loaded = true;
+    engine.fileIndex = std::move(index);
+    return true;
+}
+
+void ProgressStep(Engine &engine) {
+    ++engine.run.DoneCount;
+    const std::int16_t percent = PercentDone(engine.run.DoneCount, engine.run.TotalCount);
+    engine.host.setProgressBar(percent);
+    DoVprogress(engine, percent);
+    engine.host.setStatusLine2(std::to_string(percent) + "% Done");
+}
+
+// Moving on to the file's directory: count its images and flush the unfinished page
+// of the directory before.
+void EnterDirectory(Engine &engine, const std::string &dir) {
+    if (engine.run.CurrentDir.empty()) {
+        engine.run.CurrentDir = dir;
+        engine.page.ImageCount = CountDirectoryImages(engine, engine.run.CurrentDir);
+        return;
+    }
+    if (engine.run.CurrentDir == dir) return;
+    engine.run.CurrentDir = dir;
+    engine.page.ImageCount = CountDirectoryImages(engine, engine.run.CurrentDir);
+    engine.page.CurrentPage = 0;
+    if (!engine.page.PageBody.empty()) {
+        if (!FileExists(engine.page.PageFile)) WriteThumbnailPage(engine);
+        engine.page.PageBody.clear();
+    }
+}
+
+std::string SameNamedJpg(const std::string &path) {
+    return SplitPath(path, kDrive) + SplitPath(path, kFolder) + SplitPath(path, kBaseName) +
+           ".jpg";
+}
+
+void HandleFile(Engine &engine, const std::string &line, const std::string &ext) {
+    if (ext == ".jpg" || ext == ".gif" || ext == ".jpeg") {
+        std::string image = line;
+        MakeThumbnail(engine, image, false, "");
+        ProgressStep(engine);
+    } else if (ext == ".bmp" || ext == ".tif" || ext == ".pcx" || ext == ".tga") {
+        std::string jpg = SameNamedJpg(line);
+        if (!FileExists(jpg)) ConvertToJpg(engine, line, jpg);
+        MakeThumbnail(engine, jpg, false, "");
+        ProgressStep(engine);
+    } else if (ext == ".avi") {
+        std::string jpg = SameNamedJpg(line);
+        if (FileExists(jpg)) return;
+        engine.host.yield();
+        CaptureVideoFrame(engine, line, jpg);
+        MakeThumbnail(engine, jpg, true, line);
+        DeleteFileIfExists(jpg);
+        ProgressStep(engine);
+    }
+}
+
+// The phases after the directory list, each only while no cancel came.
+void RunPhases(Engine &engine, const std::string &folder) {
+    engine.host.setBusyCursor(true);
+    engine.host.setStatusLine1("Loading Directory List - Please Wait...");
+    if (!WriteDirectoryList(engine, folder, engine.options.checked(CheckField::IncludeSubdirs)))
+        return;
+    if (engine.run.CancelRequested) return;
+
+    if (engine.options.checked(CheckField::RemoveOld) && engine.host.confirmRemoval())
+        RemoveGeneratedFiles(engine);
+    if (engine.run.CancelRequested) return;
+
+    engine.host.setStatusLine1("Loading File List - Please Wait...");
+    BuildFileList(engine, false);
+    if (engine.run.CancelRequested) return;
+
+    engine.host.setStatusLine1("Counting Thumbnails to Make...");
+    CountThumbnailsToMake(engine);
+    if (engine.run.CancelRequested) return;
+
+    engine.host.setStatusLine1("Making Thumbnails...");
+    engine.host.setStatusLine2("0% Done");
+    MakeThumbnails(engine);
+}
+
+} // namespace
+
+std::string BuildImageTypePattern(const Options &options) {
+    std::string pattern;
+    for (int i = 0; i < kImageTypeCount; ++i)
+        if (options.box(i)) pattern += "*." + ToLower(kImageTypeCaptions[i]) + "*";
+    return pattern;
+}
+
+RunOutcome StartRun(Engine &engine) {
+    engine.host.setDrawnBar(0);
+    engine.run.OverwriteMode = kOverwriteUnanswered;
+    engine.run.CancelRequested = false;
+    ResetRunRecords(engine);
+
+    engine.host.setRunLog("");
+    engine.host.setStartEnabled(false);
+    engine.host.setRemoveOldEnabled(false);
+    engine.host.showProgressPanel(true);
+    engine.host.yield();
+
+    DeleteWorkLists(engine);
+    engine.run.ImageTypePattern = BuildImageTypePattern(engine.options);
+    RunPhases(engine, engine.Text(TextField::LastDir));
+
+    engine.host.yield();
+    if (!engine.page.PageBody.empty() && !FileExists(engine.page.PageFile))
+        WriteThumbnailPage(engine);
+    engine.page.Reset();
+    engine.run.ImageTypePattern.clear();
+
+    engine.host.setBusyCursor(false);
+    engine.host.setRemoveOldEnabled(true);
+    engine.host.showProgressPanel(false);
+    engine.host.setStatusLine1("Finished");
+    engine.host.showInfo("Done making thumbnails.");
+    const RunOutcome outcome =
+        engine.run.CancelRequested ? RunOutcome::Cancelled : RunOutcome::Completed;
+    engine.host.yield();
+    CancelRun(engine);
+    return outcome;
+}
+
+void CancelRun(Engine &engine) {
+    engine.run.CancelRequested = true;
+    engine.host.yield();
+    engine.run.OverwriteMode = kOverwriteUnanswered;
+    engine.host.setStartEnabled(true);
+    engine.host.setRemoveOldEnabled(true);
+    engine.host.showProgressPanel(false);
+    engine.host.showProgressBar(false);
+    engine.host.setRunLog("");
+    engine.run.FoundCount = 0;
+    engine.host.yield();
+    DeleteWorkLists(engine);
+    ResetRunRecords(engine);
+    engine.host.setBusyCursor(false);
+}
+
+void MakeThumbnails(Engine &engine) {
+    if (!LoadFileIndex(engine)) return;
+    // A copy: a Cancel inside a yield clears the run's index while this loop runs.
+    const std::vector<std::string> lines = engine.fileIndex.lines;
+    for (const std::string &line : lines) {
+        if (engine.run.CancelRequested) break;
+        if (!line.empty()) {
+            try {
+                const std::string ext = ToLower(SplitPath(line, kExtension));
+                EnterDirectory(engine, WithTrailingSlash(ToLower(SplitPath(line, kDrive) +
+                                                                 SplitPath(line, kFolder))));
+                HandleFile(engine, line, ext);
+            } catch (const std::exception &) {
+                // A failing step is skipped; the run goes on with the next file.
+            }
+        }
+        engine.host.yield();
+    }
+}
+
+std::int32_t CountDirectoryImages(Engine &engine, std::string &dir) {
+    dir = WithTrailingSlash(dir);
+    if (!engine.fileIndex.loaded) LoadFileIndex(engine);
+    const auto found = engine.fileIndex.imageCountByDir.find(ToLower(dir));
+    const std::int32_t count = found == engine.fileIndex.imageCountByDir.end() ? 0 : found->second;
+    engine.page.PageCount = PageCountFor(engine, count);
+    return count;
+}
+
+std::int16_t PercentDone(std::int32_t done, std::int32_t total) {
+    if (total == 0) return 0;
+    const double percent = static_cast<double>(done) / total * 100.0;
+    const double rounded = RoundHalfEven(percent);
+    if (!std::isfinite(rounded) || rounded < -32768 || rounded > 32767) return 0;
+    return static_cast<std::int16_t>(rounded);
+}
+
+void DoVprogress(Engine &engine, std::int16_t percent) { engine.host.setDrawnBar(percent); }
+
+} // namespace varave

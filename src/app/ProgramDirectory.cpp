@@ -9,8 +9,10 @@
 namespace varave {
 
 std::string HomeDirectory() {
-    if (const char *home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
     return "/";
 }
 

@@ -32,24 +32,30 @@ CliHost::CliHost(OverwritePolicy overwrite, bool confirmRemoval)
     : overwrite_(overwrite), confirmRemoval_(confirmRemoval),
       stdinIsTerminal_(::isatty(STDIN_FILENO)), stderrIsTerminal_(::isatty(STDERR_FILENO)) {}
 
-bool CliHost::interrupted() const { return g_interruptSeen != 0; }
+bool CliHost::interrupted() const {
+    return g_interruptSeen != 0;
+}
 
 void CliHost::yield() {
-    if (!g_interruptRequested || cancelling_) return;
+    if (!g_interruptRequested || cancelling_)
+        return;
     g_interruptRequested = 0;
     cancelling_ = true;
-    if (onCancel) onCancel();
+    if (onCancel)
+        onCancel();
     cancelling_ = false;
 }
 
 void CliHost::ClearProgressLine() {
-    if (!progressLineShown_) return;
+    if (!progressLineShown_)
+        return;
     std::fputs("\r\033[K", stderr);
     progressLineShown_ = false;
 }
 
 void CliHost::DrawProgressLine() {
-    if (!stderrIsTerminal_) return;
+    if (!stderrIsTerminal_)
+        return;
     std::string line = "\r\033[K";
     if (barVisible_) {
         const int filled = percent_ < 0 ? 0 : percent_ > 100 ? 30 : percent_ * 30 / 100;
@@ -63,7 +69,8 @@ void CliHost::DrawProgressLine() {
 
 void CliHost::Flush() {
     ClearProgressLine();
-    if (line2Pending_ && !line2_.empty()) std::fprintf(stderr, "%s\n", line2_.c_str());
+    if (line2Pending_ && !line2_.empty())
+        std::fprintf(stderr, "%s\n", line2_.c_str());
     line2Pending_ = false;
     std::fflush(stderr);
 }
@@ -71,7 +78,8 @@ void CliHost::Flush() {
 void CliHost::setStatusLine1(const std::string &text) {
     Flush();
     line1_ = text;
-    if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+    if (!text.empty())
+        std::fprintf(stderr, "%s\n", text.c_str());
     DrawProgressLine();
 }
 
@@ -84,7 +92,8 @@ void CliHost::setStatusLine2(const std::string &text) {
 }
 
 void CliHost::setRunLog(const std::string &text) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     ClearProgressLine();
     std::fflush(stderr);
     std::fprintf(stdout, "%s\n", text.c_str());
@@ -94,10 +103,13 @@ void CliHost::setRunLog(const std::string &text) {
 
 void CliHost::showProgressBar(bool visible) {
     barVisible_ = visible;
-    if (visible) DrawProgressLine();
+    if (visible)
+        DrawProgressLine();
 }
 
-void CliHost::setProgressBar(int percent) { percent_ = percent; }
+void CliHost::setProgressBar(int percent) {
+    percent_ = percent;
+}
 
 std::string CliHost::AskAtTerminal(const std::string &question) {
     ClearProgressLine();
@@ -113,24 +125,34 @@ std::string CliHost::AskAtTerminal(const std::string &question) {
 }
 
 OverwriteButton CliHost::askOverwrite(const std::string &path) {
-    if (overwrite_ == OverwritePolicy::All) return OverwriteButton::YesToAll;
-    if (overwrite_ == OverwritePolicy::None || !stdinIsTerminal_) return OverwriteButton::NoToAll;
+    if (overwrite_ == OverwritePolicy::All)
+        return OverwriteButton::YesToAll;
+    if (overwrite_ == OverwritePolicy::None || !stdinIsTerminal_)
+        return OverwriteButton::NoToAll;
     for (;;) {
-        const std::string answer = AskAtTerminal(
-            "The follwing file already exists, do you want to overwrite it?\n" + path +
-            "\n[y]es, yes to [a]ll, [n]o, n[o] to all, [c]ancel: ");
-        if (g_interruptSeen && answer.empty()) return OverwriteButton::Cancel;
-        if (answer == "y" || answer == "yes") return OverwriteButton::Yes;
-        if (answer == "a") return OverwriteButton::YesToAll;
-        if (answer == "n" || answer == "no") return OverwriteButton::No;
-        if (answer == "o") return OverwriteButton::NoToAll;
-        if (answer == "c") return OverwriteButton::Cancel;
-        if (std::cin.eof()) return OverwriteButton::Closed;
+        const std::string answer =
+            AskAtTerminal("The follwing file already exists, do you want to overwrite it?\n" +
+                          path + "\n[y]es, yes to [a]ll, [n]o, n[o] to all, [c]ancel: ");
+        if (g_interruptSeen && answer.empty())
+            return OverwriteButton::Cancel;
+        if (answer == "y" || answer == "yes")
+            return OverwriteButton::Yes;
+        if (answer == "a")
+            return OverwriteButton::YesToAll;
+        if (answer == "n" || answer == "no")
+            return OverwriteButton::No;
+        if (answer == "o")
+            return OverwriteButton::NoToAll;
+        if (answer == "c")
+            return OverwriteButton::Cancel;
+        if (std::cin.eof())
+            return OverwriteButton::Closed;
     }
 }
 
 bool CliHost::confirmRemoval() {
-    if (confirmRemoval_) return true;
+    if (confirmRemoval_)
+        return true;
     if (!stdinIsTerminal_) {
         Flush();
         std::fputs("Removal of previously generated files declined: no terminal to confirm it "
@@ -162,7 +184,8 @@ void CliHost::showError(int number, const std::string &description) {
 void CliHost::showMessage(const std::string &, const std::string &text, MessageIcon) {
     Flush();
     std::string plain = text;
-    for (std::size_t at; (at = plain.find("\r\n")) != std::string::npos;) plain.replace(at, 2, "\n");
+    for (std::size_t at; (at = plain.find("\r\n")) != std::string::npos;)
+        plain.replace(at, 2, "\n");
     std::fprintf(stderr, "%s\n", plain.c_str());
     DrawProgressLine();
 }

@@ -53,14 +53,18 @@ struct Command {
 };
 
 std::string NextValue(const std::vector<std::string> &args, std::size_t &i) {
-    if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+    if (i + 1 >= args.size())
+        throw UsageError(args[i] + " needs a value");
     return args[++i];
 }
 
 OverwritePolicy ParseOverwrite(const std::string &value) {
-    if (value == "ask") return OverwritePolicy::Ask;
-    if (value == "all") return OverwritePolicy::All;
-    if (value == "none") return OverwritePolicy::None;
+    if (value == "ask")
+        return OverwritePolicy::Ask;
+    if (value == "all")
+        return OverwritePolicy::All;
+    if (value == "none")
+        return OverwritePolicy::None;
     throw UsageError("--overwrite takes ask, all or none, not \"" + value + "\"");
 }
 
@@ -106,14 +110,16 @@ Command ParseCommand(const std::vector<std::string> &args) {
             throw UsageError("more than one directory given: \"" + args[i] + "\"");
         }
     }
-    if (command.directory.empty()) throw UsageError(command.name + " needs a directory");
+    if (command.directory.empty())
+        throw UsageError(command.name + " needs a directory");
     return command;
 }
 
 // The folder as the folder tree would report it: absolute, without a trailing "/".
 std::string SelectedFolder(const std::string &directory) {
     std::string folder = std::filesystem::absolute(directory).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     return folder;
 }
 
@@ -140,8 +146,10 @@ int Execute(const Command &command) {
             throw UsageError("--set: " + e.description());
         }
     }
-    if (command.quality) options.SetText(TextField::JpegQuality, *command.quality);
-    if (command.noSubdirs) options.SetCheckState(CheckField::IncludeSubdirs, 0);
+    if (command.quality)
+        options.SetText(TextField::JpegQuality, *command.quality);
+    if (command.noSubdirs)
+        options.SetCheckState(CheckField::IncludeSubdirs, 0);
 
     if (!DirectoryExists(command.directory)) {
         std::fprintf(stderr, "varave-cli: \"%s\" is not a directory\n", command.directory.c_str());
@@ -160,7 +168,8 @@ int Execute(const Command &command) {
         status = StartRun(engine) == RunOutcome::Cancelled ? kExitCancelled : kExitOk;
     } else {
         RemoveFilesTool(engine, folder);
-        if (host.interrupted()) status = kExitCancelled;
+        if (host.interrupted())
+            status = kExitCancelled;
     }
     host.Flush();
     return status;
@@ -187,7 +196,8 @@ int main(int argc, char **argv) {
     try {
         return Execute(ParseCommand(args));
     } catch (const UsageError &e) {
-        std::fprintf(stderr, "varave-cli: %s\nRun \"varave-cli --help\" for the usage.\n", e.what());
+        std::fprintf(stderr, "varave-cli: %s\nRun \"varave-cli --help\" for the usage.\n",
+                     e.what());
         return kExitUsage;
     }
 }

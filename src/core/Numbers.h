@@ -11,7 +11,9 @@ namespace varave {
 // The value of a numeric text: blanks around it, a sign, a decimal point and an
 // exponent are allowed; an empty text is not numeric.
 std::optional<double> ParseNumber(const std::string &text);
-inline bool IsNumeric(const std::string &text) { return ParseNumber(text).has_value(); }
+inline bool IsNumeric(const std::string &text) {
+    return ParseNumber(text).has_value();
+}
 
 // Rounds to the nearest whole number, ties to even (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);

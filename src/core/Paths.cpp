@@ -27,7 +27,8 @@ PathParts Split(const std::string &path) {
     for (std::size_t i = text.size(); i-- > 0;) {
         const char c = text[i];
         if (c == '.') {
-            if (i + 1 < text.size()) parts.extension = text.substr(i);
+            if (i + 1 < text.size())
+                parts.extension = text.substr(i);
             text.erase(i);
         } else if (c == '/' && i + 1 < text.size()) {
             parts.base = text.substr(i + 1);
@@ -44,7 +45,8 @@ bool HasWildcard(const std::string &name) {
 }
 
 bool IsVisibleFile(const std::string &fullPath, const std::string &name) {
-    if (name.empty() || name[0] == '.') return false;
+    if (name.empty() || name[0] == '.')
+        return false;
     struct stat st {};
     return ::stat(fullPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
@@ -52,25 +54,33 @@ bool IsVisibleFile(const std::string &fullPath, const std::string &name) {
 } // namespace
 
 std::string SplitPath(const std::string &path, int part) {
-    if (part < kDrive || part > kExtension) throw Error(kInvalidCall);
+    if (part < kDrive || part > kExtension)
+        throw Error(kInvalidCall);
     const PathParts parts = Split(path);
     switch (part) {
-    case kDrive: return parts.drive;
-    case kFolder: return parts.folder;
-    case kBaseName: return parts.base;
-    default: return parts.extension;
+    case kDrive:
+        return parts.drive;
+    case kFolder:
+        return parts.folder;
+    case kBaseName:
+        return parts.base;
+    default:
+        return parts.extension;
     }
 }
 
 bool FileExists(const std::string &path) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!HasWildcard(name)) return IsVisibleFile(path, name);
+    if (!HasWildcard(name))
+        return IsVisibleFile(path, name);
 
     DIR *d = ::opendir(dir.c_str());
-    if (!d) return false;
+    if (!d)
+        return false;
     bool found = false;
     while (dirent *entry = ::readdir(d)) {
         const std::string candidate = entry->d_name;
@@ -87,16 +97,21 @@ bool FileExists(const std::string &path) {
 int FileAttributes(const std::string &directory, const std::string &name) {
     struct stat st {};
     const std::string full = WithTrailingSlash(directory) + name;
-    if (::stat(full.c_str(), &st) != 0) return -1;
+    if (::stat(full.c_str(), &st) != 0)
+        return -1;
     int attributes = 0;
-    if (S_ISDIR(st.st_mode)) attributes += kAttrDirectory;
-    if (!(st.st_mode & S_IWUSR)) attributes += kAttrReadOnly;
-    if (!name.empty() && name[0] == '.') attributes += kAttrHidden;
+    if (S_ISDIR(st.st_mode))
+        attributes += kAttrDirectory;
+    if (!(st.st_mode & S_IWUSR))
+        attributes += kAttrReadOnly;
+    if (!name.empty() && name[0] == '.')
+        attributes += kAttrHidden;
     return attributes;
 }
 
 std::string WithTrailingSlash(std::string path) {
-    if (path.empty() || path.back() != '/') path += '/';
+    if (path.empty() || path.back() != '/')
+        path += '/';
     return path;
 }
 
@@ -118,7 +133,8 @@ bool DirectoryExists(const std::string &path) {
 }
 
 void DeleteFileIfExists(const std::string &path) {
-    if (FileExists(path)) ::unlink(path.c_str());
+    if (FileExists(path))
+        ::unlink(path.c_str());
 }
 
 } // namespace varave

@@ -12,7 +12,8 @@ void CaptureVideoFrame(Engine &, const std::string &, const std::string &) {}
 
 std::int32_t PageCountFor(const Engine &engine, std::int32_t imageCount) {
     const std::int32_t perPage = AtLeastOne(engine.Text(TextField::TPerpage));
-    if (imageCount <= perPage) return 1;
+    if (imageCount <= perPage)
+        return 1;
     return (imageCount + perPage - 1) / perPage;
 }
 

@@ -30,7 +30,8 @@ void ResetRunRecords(Engine &engine) {
 bool LoadFileIndex(Engine &engine) {
     FileListIndex index;
     WorkListReader files(engine.WorkFile(kFilesList));
-    if (!files.ok()) return false;
+    if (!files.ok())
+        return false;
     while (auto line = files.ReadLine()) {
         if (!line->empty() && IsKnownImageType(ToLower(SplitPath(*line, kExtension))))
             ++index.imageCountByDir[ToLower(SplitPath(*line, kDrive) + SplitPath(*line, kFolder))];
@@ -57,19 +58,20 @@ void EnterDirectory(Engine &engine, const std::string &dir) {
         engine.page.ImageCount = CountDirectoryImages(engine, engine.run.CurrentDir);
         return;
     }
-    if (engine.run.CurrentDir == dir) return;
+    if (engine.run.CurrentDir == dir)
+        return;
     engine.run.CurrentDir = dir;
     engine.page.ImageCount = CountDirectoryImages(engine, engine.run.CurrentDir);
     engine.page.CurrentPage = 0;
     if (!engine.page.PageBody.empty()) {
-        if (!FileExists(engine.page.PageFile)) WriteThumbnailPage(engine);
+        if (!FileExists(engine.page.PageFile))
+            WriteThumbnailPage(engine);
         engine.page.PageBody.clear();
     }
 }
 
 std::string SameNamedJpg(const std::string &path) {
-    return SplitPath(path, kDrive) + SplitPath(path, kFolder) + SplitPath(path, kBaseName) +
-           ".jpg";
+    return SplitPath(path, kDrive) + SplitPath(path, kFolder) + SplitPath(path, kBaseName) + ".jpg";
 }
 
 void HandleFile(Engine &engine, const std::string &line, const std::string &ext) {
@@ -79,12 +81,14 @@ void HandleFile(Engine &engine, const std::string &line, const std::string &ext)
         ProgressStep(engine);
     } else if (ext == ".bmp" || ext == ".tif" || ext == ".pcx" || ext == ".tga") {
         std::string jpg = SameNamedJpg(line);
-        if (!FileExists(jpg)) ConvertToJpg(engine, line, jpg);
+        if (!FileExists(jpg))
+            ConvertToJpg(engine, line, jpg);
         MakeThumbnail(engine, jpg, false, "");
         ProgressStep(engine);
     } else if (ext == ".avi") {
         std::string jpg = SameNamedJpg(line);
-        if (FileExists(jpg)) return;
+        if (FileExists(jpg))
+            return;
         engine.host.yield();
         CaptureVideoFrame(engine, line, jpg);
         MakeThumbnail(engine, jpg, true, line);
@@ -99,19 +103,23 @@ void RunPhases(Engine &engine, const std::string &folder) {
     engine.host.setStatusLine1("Loading Directory List - Please Wait...");
     if (!WriteDirectoryList(engine, folder, engine.options.checked(CheckField::IncludeSubdirs)))
         return;
-    if (engine.run.CancelRequested) return;
+    if (engine.run.CancelRequested)
+        return;
 
     if (engine.options.checked(CheckField::RemoveOld) && engine.host.confirmRemoval())
         RemoveGeneratedFiles(engine);
-    if (engine.run.CancelRequested) return;
+    if (engine.run.CancelRequested)
+        return;
 
     engine.host.setStatusLine1("Loading File List - Please Wait...");
     BuildFileList(engine, false);
-    if (engine.run.CancelRequested) return;
+    if (engine.run.CancelRequested)
+        return;
 
     engine.host.setStatusLine1("Counting Thumbnails to Make...");
     CountThumbnailsToMake(engine);
-    if (engine.run.CancelRequested) return;
+    if (engine.run.CancelRequested)
+        return;
 
     engine.host.setStatusLine1("Making Thumbnails...");
     engine.host.setStatusLine2("0% Done");
@@ -123,7 +131,8 @@ void RunPhases(Engine &engine, const std::string &folder) {
 std::string BuildImageTypePattern(const Options &options) {
     std::string pattern;
     for (int i = 0; i < kImageTypeCount; ++i)
-        if (options.box(i)) pattern += "*." + ToLower(kImageTypeCaptions[i]) + "*";
+        if (options.box(i))
+            pattern += "*." + ToLower(kImageTypeCaptions[i]) + "*";
     return pattern;
 }
 
@@ -178,11 +187,13 @@ void CancelRun(Engine &engine) {
 }
 
 void MakeThumbnails(Engine &engine) {
-    if (!LoadFileIndex(engine)) return;
+    if (!LoadFileIndex(engine))
+        return;
     // A copy: a Cancel inside a yield clears the run's index while this loop runs.
     const std::vector<std::string> lines = engine.fileIndex.lines;
     for (const std::string &line : lines) {
-        if (engine.run.CancelRequested) break;
+        if (engine.run.CancelRequested)
+            break;
         if (!line.empty()) {
             try {
                 const std::string ext = ToLower(SplitPath(line, kExtension));
@@ -199,7 +210,8 @@ void MakeThumbnails(Engine &engine) {
 
 std::int32_t CountDirectoryImages(Engine &engine, std::string &dir) {
     dir = WithTrailingSlash(dir);
-    if (!engine.fileIndex.loaded) LoadFileIndex(engine);
+    if (!engine.fileIndex.loaded)
+        LoadFileIndex(engine);
     const auto found = engine.fileIndex.imageCountByDir.find(ToLower(dir));
     const std::int32_t count = found == engine.fileIndex.imageCountByDir.end() ? 0 : found->second;
     engine.page.PageCount = PageCountFor(engine, count);
@@ -207,13 +219,17 @@ std::int32_t CountDirectoryImages(Engine &engine, std::string &dir) {
 }
 
 std::int16_t PercentDone(std::int32_t done, std::int32_t total) {
-    if (total == 0) return 0;
+    if (total == 0)
+        return 0;
     const double percent = static_cast<double>(done) / total * 100.0;
     const double rounded = RoundHalfEven(percent);
-    if (!std::isfinite(rounded) || rounded < -32768 || rounded > 32767) return 0;
+    if (!std::isfinite(rounded) || rounded < -32768 || rounded > 32767)
+        return 0;
     return static_cast<std::int16_t>(rounded);
 }
 
-void DoVprogress(Engine &engine, std::int16_t percent) { engine.host.setDrawnBar(percent); }
+void DoVprogress(Engine &engine, std::int16_t percent) {
+    engine.host.setDrawnBar(percent);
+}
 
 } // namespace varave

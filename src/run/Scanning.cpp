@@ -18,7 +18,8 @@ using DirectoryId = std::pair<dev_t, ino_t>;
 
 bool IdentifyDirectory(const std::string &path, DirectoryId &id) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
     id = {st.st_dev, st.st_ino};
     return true;
 }
@@ -30,7 +31,8 @@ bool NameOrder(const DirectoryEntry &a, const DirectoryEntry &b) {
 
 void ShowCountOnce(Engine &engine, const char *suffix) {
     const std::string text = std::to_string(engine.run.FoundCount) + suffix;
-    if (engine.host.statusLine2() != text) engine.host.setStatusLine2(text);
+    if (engine.host.statusLine2() != text)
+        engine.host.setStatusLine2(text);
 }
 
 // The recursion of ScanDirectories. `visited` holds every directory already listed,
@@ -38,21 +40,27 @@ void ShowCountOnce(Engine &engine, const char *suffix) {
 void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
               std::set<DirectoryId> &visited) {
     const std::vector<DirectoryEntry> entries = ListEntries(directory);
-    if (entries.empty()) return;
+    if (entries.empty())
+        return;
 
     std::size_t count = 0;
     for (const auto &entry : entries) {
-        if (engine.run.CancelRequested) return;
-        if (entry.attributes == kAttrDirectory) ++count;
+        if (engine.run.CancelRequested)
+            return;
+        if (entry.attributes == kAttrDirectory)
+            ++count;
     }
 
     std::vector<std::string> children;
     children.reserve(count);
     for (const auto &entry : entries) {
-        if (engine.run.CancelRequested) return;
-        if (entry.attributes != kAttrDirectory) continue;
+        if (engine.run.CancelRequested)
+            return;
+        if (entry.attributes != kAttrDirectory)
+            continue;
         DirectoryId id;
-        if (!IdentifyDirectory(directory + entry.name, id) || !visited.insert(id).second) continue;
+        if (!IdentifyDirectory(directory + entry.name, id) || !visited.insert(id).second)
+            continue;
         children.push_back(entry.name);
         ++engine.run.FoundCount;
         ShowCountOnce(engine, " Directories Found");
@@ -60,7 +68,8 @@ void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
         engine.host.yield();
     }
 
-    for (const auto &name : children) ScanTree(engine, directory + name + "/", out, visited);
+    for (const auto &name : children)
+        ScanTree(engine, directory + name + "/", out, visited);
 }
 
 bool IsListedImage(const Engine &engine, const std::string &path) {
@@ -74,12 +83,15 @@ bool IsListedImage(const Engine &engine, const std::string &path) {
 std::vector<DirectoryEntry> ListEntries(const std::string &directory) {
     std::vector<DirectoryEntry> entries;
     DIR *d = ::opendir(directory.c_str());
-    if (!d) return entries;
+    if (!d)
+        return entries;
     while (dirent *e = ::readdir(d)) {
         std::string name = e->d_name;
-        if (name.empty() || name[0] == '.' || !FitsOnOneLine(name)) continue;
+        if (name.empty() || name[0] == '.' || !FitsOnOneLine(name))
+            continue;
         const int attributes = FileAttributes(directory, name);
-        if (attributes < 0) continue;
+        if (attributes < 0)
+            continue;
         entries.push_back({std::move(name), attributes});
     }
     ::closedir(d);
@@ -90,7 +102,8 @@ std::vector<DirectoryEntry> ListEntries(const std::string &directory) {
 void ScanDirectories(Engine &engine, const std::string &directory, WorkListWriter &out) {
     std::set<DirectoryId> visited;
     DirectoryId root;
-    if (IdentifyDirectory(directory, root)) visited.insert(root);
+    if (IdentifyDirectory(directory, root))
+        visited.insert(root);
     ScanTree(engine, directory, out, visited);
 }
 
@@ -98,10 +111,12 @@ void BuildFileList(Engine &engine, bool allEntries) {
     engine.run.FoundCount = 0;
     WorkListReader dirs(engine.WorkFile(kDirsList));
     WorkListWriter files(engine.WorkFile(kFilesList));
-    if (!dirs.ok() || !files.ok()) return;
+    if (!dirs.ok() || !files.ok())
+        return;
     while (!engine.run.CancelRequested) {
         const auto line = dirs.ReadLine();
-        if (!line || line->empty()) break;
+        if (!line || line->empty())
+            break;
         ListDirectoryFiles(engine, WithTrailingSlash(*line), files, allEntries);
         engine.host.yield();
     }
@@ -119,13 +134,14 @@ void ListDirectoryFiles(Engine &engine, const std::string &directory, WorkListWr
             ShowCountOnce(engine, " Files Found");
             out.WriteLine(path);
         }
-        if (engine.run.CancelRequested) break;
+        if (engine.run.CancelRequested)
+            break;
     }
 }
 
 bool IsKnownImageType(const std::string &lowerExtension) {
     static const char *const kKnown[] = {".jpg", ".gif", ".jpeg", ".bmp", ".tif",
-                                         ".pcx", ".tga", ".avi", ".mpg", ".mpeg"};
+                                         ".pcx", ".tga", ".avi",  ".mpg", ".mpeg"};
     return std::any_of(std::begin(kKnown), std::end(kKnown),
                        [&](const char *known) { return lowerExtension == known; });
 }
@@ -138,7 +154,8 @@ void CountThumbnailsToMake(Engine &engine) {
         WorkListReader files(engine.WorkFile(kFilesList));
         while (files.ok() && !engine.run.CancelRequested) {
             const auto line = files.ReadLine();
-            if (!line) break;
+            if (!line)
+                break;
             if (!line->empty() && IsKnownImageType(ToLower(SplitPath(*line, kExtension))))
                 ++engine.run.TotalCount;
             engine.host.yield();
@@ -150,9 +167,11 @@ void CountThumbnailsToMake(Engine &engine) {
 
 bool WriteDirectoryList(Engine &engine, const std::string &folder, bool withSubdirectories) {
     WorkListWriter dirs(engine.WorkFile(kDirsList));
-    if (!dirs.ok()) return false;
+    if (!dirs.ok())
+        return false;
     dirs.WriteLine(folder);
-    if (withSubdirectories) ScanDirectories(engine, WithTrailingSlash(folder), dirs);
+    if (withSubdirectories)
+        ScanDirectories(engine, WithTrailingSlash(folder), dirs);
     return true;
 }
 

@@ -13,12 +13,15 @@ namespace varave {
 namespace {
 
 void SetLineOnce(Host &host, int line, const std::string &text) {
-    if (line == 1 && host.statusLine1() != text) host.setStatusLine1(text);
-    if (line == 2 && host.statusLine2() != text) host.setStatusLine2(text);
+    if (line == 1 && host.statusLine1() != text)
+        host.setStatusLine1(text);
+    if (line == 2 && host.statusLine2() != text)
+        host.setStatusLine2(text);
 }
 
 bool StartsWithIgnoringCase(const std::string &name, const std::string &prefix) {
-    return name.size() >= prefix.size() && ToLower(name.substr(0, prefix.size())) == ToLower(prefix);
+    return name.size() >= prefix.size() &&
+           ToLower(name.substr(0, prefix.size())) == ToLower(prefix);
 }
 
 // Deletes the file when its name begins with one of the generated-file prefixes.
@@ -28,7 +31,8 @@ void RemoveIfGenerated(Engine &engine, const std::string &directory, const std::
                                               TextField::VaravePage, TextField::MainName};
     for (TextField field : kPrefixes) {
         const std::string prefix = engine.Text(field);
-        if (prefix.empty() || !StartsWithIgnoringCase(name, prefix)) continue;
+        if (prefix.empty() || !StartsWithIgnoringCase(name, prefix))
+            continue;
         engine.host.setRunLog(directory + name);
         ::unlink((directory + name).c_str()); // a directory or a locked file is skipped
     }
@@ -41,7 +45,8 @@ void RemoveInDirectory(Engine &engine, const std::string &directory) {
         if (entry.name.find('.') != std::string::npos)
             RemoveIfGenerated(engine, directory, entry.name);
         engine.host.yield();
-        if (engine.run.CancelRequested) break;
+        if (engine.run.CancelRequested)
+            break;
     }
 }
 
@@ -49,7 +54,8 @@ void RemoveGeneratedFiles(Engine &engine) {
     SetLineOnce(engine.host, 1, "Removing old files...");
     SetLineOnce(engine.host, 2, "Please Wait");
     const std::string list = engine.WorkFile(kDirsList);
-    if (!FileExists(list)) return;
+    if (!FileExists(list))
+        return;
     WorkListReader dirs(list);
     if (!dirs.ok()) {
         const Error error = ErrorFromErrno(errno);
@@ -58,18 +64,21 @@ void RemoveGeneratedFiles(Engine &engine) {
     }
     while (!engine.run.CancelRequested) {
         const auto line = dirs.ReadLine();
-        if (!line || line->empty()) break; // an empty line ends the list
+        if (!line || line->empty())
+            break; // an empty line ends the list
         RemoveInDirectory(engine, WithTrailingSlash(*line));
         engine.host.yield();
     }
 }
 
 bool RemoveFilesTool(Engine &engine, const std::string &folder) {
-    if (!engine.host.confirmRemoval()) return false;
+    if (!engine.host.confirmRemoval())
+        return false;
     engine.run.CancelRequested = false;
     engine.host.yield();
     WriteDirectoryList(engine, folder, true);
-    if (engine.options.checked(CheckField::RemoveOld)) RemoveGeneratedFiles(engine);
+    if (engine.options.checked(CheckField::RemoveOld))
+        RemoveGeneratedFiles(engine);
     return true;
 }
 

@@ -5,7 +5,8 @@ namespace varave::test {
 void FakeHost::yield() {
     ++yields;
     calls.push_back("yield");
-    if (onYield) onYield(yields);
+    if (onYield)
+        onYield(yields);
 }
 
 void FakeHost::setStatusLine1(const std::string &text) {
@@ -61,7 +62,8 @@ void FakeHost::setBusyCursor(bool b) {
 OverwriteButton FakeHost::askOverwrite(const std::string &path) {
     overwriteAsked.push_back(path);
     calls.push_back("overwrite?" + path);
-    if (overwriteAnswers.empty()) return OverwriteButton::No;
+    if (overwriteAnswers.empty())
+        return OverwriteButton::No;
     OverwriteButton answer = overwriteAnswers.front();
     overwriteAnswers.pop_front();
     return answer;
@@ -99,7 +101,8 @@ void FakeHost::showThumbnail(const RgbImage &thumbnail) {
 std::vector<std::string> FakeHost::callsStartingWith(const std::string &prefix) const {
     std::vector<std::string> out;
     for (const auto &c : calls)
-        if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        if (c.rfind(prefix, 0) == 0)
+            out.push_back(c);
     return out;
 }
 

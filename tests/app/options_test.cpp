@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/GalleryOptions.h"
+#include "app/QtSettingsStore.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace varave {
+namespace {
+
+using test::MemoryStore;
+
+struct OptionsTest : ::testing::Test {
+    test::TempDir home;
+    GalleryOptions options{"/prog", home.str()};
+    MemoryStore store;
+};
+
+TEST_F(OptionsTest, EmptyStoreGivesEveryInitialValue) {
+    EXPECT_FALSE(options.Load(store, "varave").has_value());
+    const std::pair<TextField, const char *> expected[] = {
+        {TextField::Header, "/prog/header.html"},
+        {TextField::Footer, "/prog/footer.html"},
+        {TextField::PageLinks, "/prog/pagelinks.html"},
+        {TextField::TableCode, "/prog/tablecode.html"},
+        {TextField::Width, "160"},
+        {TextField::Height, "160"},
+        {TextField::Startname, "th_"},
+        {TextField::Endname, ".html"},
+        {TextField::TPerpage, "20"},
+        {TextField::MainName, "index"},
+        {TextField::ImagePage, "img_"},
+        {TextField::VaravePage, "varave_"},
+        {TextField::Row, "5"},
+        {TextField::Col, "4"},
+        {TextField::JpegQuality, "75"},
+    };
+    for (const auto &[field, value] : expected)
+        EXPECT_EQ(options.text(field), value);
+    for (int i = 0; i < kOptionBoxCount; ++i)
+        EXPECT_TRUE(options.box(i)) << i;
+    EXPECT_TRUE(options.checked(CheckField::RemoveOld));
+    EXPECT_TRUE(options.checked(CheckField::DirNames));
+    EXPECT_TRUE(options.checked(CheckField::IncludeSubdirs));
+    EXPECT_EQ(options.text(TextField::LastDir), home.str());
+}
+
+TEST_F(OptionsTest, CorrectionsOnTyping) {
+    struct Case {
+        TextField field;
+        const char *typed;
+        const char *tperpage, *row, *col;
+    };
+    const Case cases[] = {
+        {TextField::TPerpage, "abc", "20", "5", "4"},
+        {TextField::TPerpage, "30", "30", "5", "6"},
+        {TextField::TPerpage, "7", "7", "5", "1"},
+        {TextField::TPerpage, "3", "3", "5", "0"},
+        {TextField::TPerpage, "", "20", "5", "4"},
+        {TextField::TPerpage, "12.5", "12.5", "5", "2"},
+        {TextField::Row, "", "20", "5", "4"},
+        {TextField::Col, "", "20", "5", "4"},
+        {TextField::Col, "x", "20", "5", "4"},
+    };
+    for (const auto &c : cases) {
+        GalleryOptions o("/prog", home.str());
+        o.SetText(TextField::Col, "9"); // something the TPerpage handling must replace
+        o.SetText(c.field, c.typed);
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(o.text(TextField::TPerpage), c.tperpage);
+        EXPECT_EQ(o.text(TextField::Row), c.row);
+        if (c.field != TextField::Row) {
+            EXPECT_EQ(o.text(TextField::Col), c.col);
+        }
+    }
+}
+
+TEST_F(OptionsTest, WidthIsNotCorrectedAndTheBoxKeepsTheLastNumber) {
+    options.SetText(TextField::Width, "200");
+    options.SetText(TextField::Width, "");
+    EXPECT_EQ(options.text(TextField::Width), "");
+    EXPECT_EQ(options.boxWidth(), 200);
+    options.SetText(TextField::Height, "90");
+    EXPECT_EQ(options.boxHeight(), 90);
+}
+
+TEST_F(OptionsTest, TooLargeTPerpageLeavesColAsItWas) {
+    options.SetText(TextField::Col, "7");
+    options.SetText(TextField::TPerpage, "1e9");
+    EXPECT_EQ(options.text(TextField::Row), "5");
+    EXPECT_EQ(options.text(TextField::Col), "7");
+}
+
+TEST_F(OptionsTest, StoredRowAndColWinOverTheDerivedOnes) {
+    store.Set("TPerpage", "30");
+    store.Set("Row", "3");
+    store.Set("Col", "10");
+    options.Load(store, "varave");
+    EXPECT_EQ(options.text(TextField::TPerpage), "30");
+    EXPECT_EQ(options.text(TextField::Row), "3");
+    EXPECT_EQ(options.text(TextField::Col), "10");
+}
+
+TEST_F(OptionsTest, LoadingStopsAtTheFirstBadCheckValue) {
+    struct Case {
+        const char *key, *value;
+        int number;
+        const char *description;
+    };
+    const Case cases[] = {{"opt3", "yes", 13, "Type mismatch"},
+                          {"opt3", "3", 380, "Invalid property value"},
+                          {"opt3", "-1", 380, "Invalid property value"}};
+    for (const auto &c : cases) {
+        MemoryStore s;
+        s.Set("Startname", "pic_");
+        s.Set(c.key, c.value);
+        GalleryOptions o("/prog", home.str());
+        const auto error = o.Load(s, "varave");
+        ASSERT_TRUE(error.has_value()) << c.value;
+        EXPECT_EQ(error->number(), c.number);
+        EXPECT_EQ(error->description(), c.description);
+        EXPECT_EQ(o.text(TextField::Startname), "pic_"); // loaded before the error
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(o.box(i));
+        for (int i = 3; i < kOptionBoxCount; ++i)
+            EXPECT_FALSE(o.box(i));                // design values
+        EXPECT_EQ(o.text(TextField::LastDir), ""); // no folder selected
+    }
+}
+
+TEST_F(OptionsTest, CheckValueTwoIsGreyedNotTicked) {
+    store.Set("opt2", "2");
+    EXPECT_FALSE(options.Load(store, "varave").has_value());
+    EXPECT_EQ(options.boxState(2), 2);
+    EXPECT_FALSE(options.box(2));
+}
+
+TEST_F(OptionsTest, MissingLastDirFallsBackToHome) {
+    store.Set("LastDir", "/no/such/folder");
+    options.Load(store, "varave");
+    EXPECT_EQ(options.text(TextField::LastDir), home.str());
+}
+
+TEST_F(OptionsTest, SavesInTheWindowOrderWithoutQualityOrSubdirs) {
+    options.Load(store, "varave");
+    MemoryStore out;
+    options.SetText(TextField::JpegQuality, "25");
+    options.Save(out, "varave");
+    std::vector<std::string> expected = {"Header",    "Footer",    "Width",      "Height",
+                                         "Startname", "Endname",   "TPerpage",   "MainName",
+                                         "PageLinks", "ImagePage", "VaravePage", "RemoveOld",
+                                         "Row",       "Col",       "TableCode",  "DirNames"};
+    for (int i = 0; i < kOptionBoxCount; ++i)
+        expected.push_back("opt" + std::to_string(i));
+    EXPECT_EQ(out.writeOrder, expected);
+}
+
+TEST_F(OptionsTest, SetByKeyRunsTheChangeHandlingAndRejectsBadInput) {
+    options.SetByKey("TPerpage", "30");
+    EXPECT_EQ(options.text(TextField::Col), "6");
+    options.SetByKey("Col", "3");
+    EXPECT_EQ(options.text(TextField::Col), "3");
+    options.SetByKey("opt16", "0");
+    EXPECT_FALSE(options.box(16));
+    options.SetByKey("RemoveOld", "0");
+    EXPECT_FALSE(options.checked(CheckField::RemoveOld));
+    EXPECT_THROW(options.SetByKey("opt17", "1"), std::invalid_argument);
+    EXPECT_THROW(options.SetByKey("LastDir", "/"), std::invalid_argument);
+    EXPECT_THROW(options.SetByKey("opt1", "yes"), Error);
+    EXPECT_THROW(options.SetByKey("DirNames", "2"), Error);
+}
+
+TEST(QtSettingsStore, KeepsValuesExactlyAsTypedUnderXdgConfigHome) {
+    test::TempDir config;
+    ::setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    QtSettingsStore store;
+    EXPECT_FALSE(store.Read("varave", "Main", "Startname").has_value());
+    const char *values[] = {"  spaced  ", "", "a, b", "quote\"d", "semi;colon", "100%", "ünï"};
+    for (const char *value : values) {
+        ASSERT_TRUE(store.Write("varave", "Main", "Startname", value));
+        EXPECT_EQ(store.Read("varave", "Main", "Startname"), std::optional<std::string>(value));
+    }
+    EXPECT_TRUE(std::filesystem::exists(config.path() / "varave" / "varave.ini"));
+    EXPECT_EQ(DisplayName(store), "Pictorell");
+    store.Write("varave", "Main", "PPName", "My Gallery");
+    EXPECT_EQ(DisplayName(store), "My Gallery");
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+} // namespace varave

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/CliRunner.h"
+#include "support/TempDir.h"
+
+namespace varave {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRunner;
+
+struct CliTest : ::testing::Test {
+    CliRunner cli;
+    test::TempDir tree;
+};
+
+TEST_F(CliTest, RunPrintsPhasesOnStandardErrorAndTheEndOnStandardOutput) {
+    tree.write("sub/a.txt", "x");
+    tree.write("sub/deeper/b.txt", "x");
+    const auto r = cli.Run({"run", tree.str(), "--set", "RemoveOld=0"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Done making thumbnails.\n");
+    for (const char *line :
+         {"Loading Directory List - Please Wait...\n", "2 Directories Found\n",
+          "Loading File List - Please Wait...\n", "Counting Thumbnails to Make...\n",
+          "Making Thumbnails...\n", "0% Done\n", "Finished\n"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << " missing in\n" << r.err;
+    EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/dirs.txt"));
+    EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/files.txt"));
+    EXPECT_FALSE(fs::exists(cli.config.path() / "varave" / "varave.ini")); // never writes the store
+}
+
+TEST_F(CliTest, UsageErrorsChangeNothing) {
+    tree.write("th_keep.jpg", "x");
+    const std::vector<std::vector<std::string>> bad = {
+        {"run", tree.str(), "--set", "NoSuchKey=1", "--yes"},
+        {"run", tree.str(), "--set", "opt3=yes", "--yes"},
+        {"run", tree.str(), "--set", "RemoveOld", "--yes"},
+        {"run", tree.str(), "--quality", "80", "--yes"},
+        {"run", tree.str(), "--overwrite", "sometimes"},
+        {"remove", tree.str(), "--quality", "75", "--yes"},
+        {"run"},
+        {"frobnicate", tree.str()},
+        {},
+    };
+    for (const auto &args : bad) {
+        const auto r = cli.Run(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]) << ": " << r.err;
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_TRUE(fs::exists(tree.path() / "th_keep.jpg"));
+        EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/dirs.txt"));
+    }
+}
+
+TEST_F(CliTest, MissingDirectoryExitsWithThree) {
+    for (const char *command : {"run", "remove"}) {
+        const auto r = cli.Run({command, tree.str() + "/missing"});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find("is not a directory"), std::string::npos);
+    }
+    const auto file = cli.Run({"run", tree.write("plain.txt").string()});
+    EXPECT_EQ(file.status, 3);
+}
+
+TEST_F(CliTest, RemoveNeedsYesWithoutATerminal) {
+    tree.write("a/th_x.jpg", "x");
+    tree.write("a/x.jpg", "x");
+    auto r = cli.Run({"remove", tree.str()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("declined"), std::string::npos);
+    EXPECT_TRUE(fs::exists(tree.path() / "a/th_x.jpg"));
+
+    r = cli.Run({"remove", tree.str(), "--yes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(tree.path() / "a/th_x.jpg"));
+    EXPECT_TRUE(fs::exists(tree.path() / "a/x.jpg"));
+}
+
+TEST_F(CliTest, RemoveWithRemoveOldUntickedDeletesNothing) {
+    tree.write("th_x.jpg", "x");
+    const auto r = cli.Run({"remove", tree.str(), "--yes", "--set", "RemoveOld=0"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(tree.path() / "th_x.jpg"));
+}
+
+TEST_F(CliTest, StoredOptionsAreReadAndLoadingErrorsReported) {
+    fs::create_directories(cli.config.path() / "varave");
+    test::TempDir unused;
+    {
+        std::ofstream ini(cli.config.path() / "varave" / "varave.ini");
+        ini << "[Main]\nStartname=pic_\nopt2=maybe\n";
+    }
+    tree.write("pic_old.jpg", "x");
+    const auto r = cli.Run({"remove", tree.str(), "--yes"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("Error: 13\nType mismatch"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(tree.path() / "pic_old.jpg")); // Startname came from the store
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    auto r = cli.Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("varave-cli run DIR"), std::string::npos);
+    r = cli.Run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("varave-cli"), std::string::npos);
+}
+
+} // namespace
+} // namespace varave

@@ -33,8 +33,8 @@ class GalleryOptions : public Options {
     void SetCheckState(CheckField field, int state);
 
     // The thumbnail box: the last numeric Width and Height entered.
-    int boxWidth() const { return boxWidth_; }
-    int boxHeight() const { return boxHeight_; }
+    int boxWidth() const override { return boxWidth_; }
+    int boxHeight() const override { return boxHeight_; }
 
     // Loads every option in the window's order; the first error ends loading and is
     // returned (the fields not yet loaded keep their design values).

@@ -12,6 +12,7 @@
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
 #include "core/Paths.h"
+#include "imaging/ImagingLibrary.h"
 #include "run/RunDriver.h"
 #include "tools/Removal.h"
 
@@ -159,6 +160,7 @@ int Execute(const Command &command) {
     options.SetText(TextField::LastDir, folder);
     host.removalExamples = RemovalExamples(options);
 
+    ImagingLibrary::Initialize(kApplicationName);
     Engine engine(host, options, programDir);
     host.onCancel = [&engine] { CancelRun(engine); };
     InstallInterruptHandler();

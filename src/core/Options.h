@@ -56,6 +56,9 @@ class Options {
     virtual std::string text(TextField field) const = 0;
     virtual bool box(int index) const = 0; // the option boxes 0 to 16
     virtual bool checked(CheckField field) const = 0;
+    // The thumbnail box in pixels: the last numeric Width and Height entered.
+    virtual int boxWidth() const = 0;
+    virtual int boxHeight() const = 0;
 };
 
 // Captions of the ten image-type boxes, which are also the accepted file types.

@@ -40,8 +40,9 @@ struct ThumbnailPageState {
     std::int32_t ImageCount = 0;
     std::int32_t PageCount = 0;
     std::int32_t CurrentPage = 0;
-    std::int32_t CellCount = 0;   // cells on the page being built
-    std::int32_t ColumnCount = 0; // cells in the table row being built
+    std::int32_t Column = 0; // column of the last cell placed, 0 before the first of a page
+    std::int32_t OnPage = 0; // cells on the page being built
+    std::int32_t Added = 0;  // cells added for the current directory
 
     void Reset() { *this = ThumbnailPageState{}; }
 };
@@ -52,6 +53,7 @@ struct ThumbnailPageState {
 struct FileListIndex {
     std::vector<std::string> lines;
     std::unordered_map<std::string, std::int32_t> imageCountByDir;
+    std::unordered_map<std::string, std::size_t> firstLineByLowerPath;
     bool loaded = false;
 
     void Clear() { *this = FileListIndex{}; }

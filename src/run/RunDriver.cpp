@@ -26,7 +26,8 @@ void ResetRunRecords(Engine &engine) {
     engine.fileIndex.Clear();
 }
 
-// Reads files.txt once: its lines and the number of listed images per directory.
+} // namespace
+
 bool LoadFileIndex(Engine &engine) {
     FileListIndex index;
     WorkListReader files(engine.WorkFile(kFilesList));
@@ -35,12 +36,15 @@ bool LoadFileIndex(Engine &engine) {
     while (auto line = files.ReadLine()) {
         if (!line->empty() && IsKnownImageType(ToLower(SplitPath(*line, kExtension))))
             ++index.imageCountByDir[ToLower(SplitPath(*line, kDrive) + SplitPath(*line, kFolder))];
+        index.firstLineByLowerPath.try_emplace(ToLower(*line), index.lines.size());
         index.lines.push_back(std::move(*line));
     }
     index.loaded = true;
     engine.fileIndex = std::move(index);
     return true;
 }
+
+namespace {
 
 void ProgressStep(Engine &engine) {
     ++engine.run.DoneCount;
@@ -85,7 +89,7 @@ void HandleFile(Engine &engine, const std::string &line, const std::string &ext)
             ConvertToJpg(engine, line, jpg);
         MakeThumbnail(engine, jpg, false, "");
         ProgressStep(engine);
-    } else if (ext == ".avi") {
+    } else if (ext == ".avi" || ext == ".mpg" || ext == ".mpeg") {
         std::string jpg = SameNamedJpg(line);
         if (FileExists(jpg))
             return;

@@ -31,6 +31,11 @@ std::int16_t PercentDone(std::int32_t done, std::int32_t total);
 // Sets the drawn bar to the percentage.
 void DoVprogress(Engine &engine, std::int16_t percent);
 
+// Reads files.txt once into the run's index: its lines, the first line of each path
+// (ignoring case) and the number of listed images per directory. False when the list
+// cannot be read.
+bool LoadFileIndex(Engine &engine);
+
 // The image-type pattern of the ticked type boxes: "*.bmp**.jpg*" for BMP and JPG.
 std::string BuildImageTypePattern(const Options &options);
 

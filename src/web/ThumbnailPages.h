@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Engine.h"
 
@@ -11,7 +12,26 @@ namespace varave {
 // page's worth (also for none), else the count divided by the page size, rounded up.
 std::int32_t PageCountFor(const Engine &engine, std::int32_t imageCount);
 
-// Writes the page being built (PageFile) and closes it.
+// File name of page p of a directory: MainName + Endname, then VaravePage + p + Endname.
+std::string PageFileName(const Engine &engine, std::int32_t page);
+
+// Hands a finished image to the page writers: a thumbnail cell, and an image page
+// for pictures (not for video frames).
+void MakePagesForImage(Engine &engine, const std::string &imagePath, bool isVideo,
+                       const std::string &videoPath);
+
+void AddToThumbnailPage(Engine &engine, const std::string &imagePath, bool isVideo,
+                        const std::string &videoPath);
+
+// Writes a thumbnail page (after the overwrite question) and empties PageBody.
+void WriteThumbnailPage(Engine &engine, const std::string &pagePath, const std::string &body,
+                        const std::string &navigation);
+// Writes the page being built (PageFile, PageBody, PageNav).
 void WriteThumbnailPage(Engine &engine);
+
+std::string ThumbnailCell(const Engine &engine, const std::string &imagePath, bool isVideo,
+                          const std::string &videoPath);
+std::string FileSizeText(const Engine &engine, const std::string &path);
+std::string PageNavigation(const Engine &engine);
 
 } // namespace varave

@@ -1,0 +1,259 @@
+#include "imaging/VideoFrame.h"
+
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include "imaging/BmpFile.h"
+#include "imaging/LibraryLog.h"
+
+namespace varave {
+
+namespace {
+
+struct FormatCloser {
+    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
+};
+struct DecoderFree {
+    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
+};
+struct FrameFree {
+    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
+};
+struct PacketFree {
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
+};
+struct ScalerFree {
+    void operator()(SwsContext *scaler) const { sws_freeContext(scaler); }
+};
+
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerFree>;
+
+bool ValidRate(AVRational rate) {
+    return rate.num > 0 && rate.den > 0;
+}
+
+int FirstVideoStream(const AVFormatContext &format) {
+    for (unsigned i = 0; i < format.nb_streams; ++i) {
+        const AVStream *stream = format.streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Frames in the stream: the container's count, else duration x frame rate.
+std::int64_t StreamLength(const AVFormatContext &format, const AVStream &stream, AVRational rate) {
+    if (stream.nb_frames > 0)
+        return stream.nb_frames;
+    if (!ValidRate(rate))
+        return 0;
+    double seconds = 0;
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+        seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    else if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        seconds = static_cast<double>(format.duration) / AV_TIME_BASE;
+    return std::llround(seconds * av_q2d(rate));
+}
+
+} // namespace
+
+std::int64_t MiddleFrameNumber(std::int64_t start, std::int64_t length) {
+    double middle = static_cast<double>(start + length - 1) / 2.0;
+    return static_cast<std::int64_t>(std::nearbyint(middle)); // ties to even
+}
+
+struct VideoFrameReader::State {
+    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    std::unique_ptr<AVCodecContext, DecoderFree> decoder;
+    AVStream *stream = nullptr;
+    AVRational frameRate{0, 1};
+    std::int64_t length = 0;
+    int width = 0;
+    int height = 0;
+
+    bool openFile(const std::string &path);
+    bool openDecoder();
+    std::int64_t startTimestamp() const;
+    std::int64_t frameDuration() const;
+    void seekBefore(std::int64_t timestamp);
+    FramePtr decodeUpTo(std::int64_t target);
+    std::optional<std::vector<std::uint8_t>> toPackedDib(const AVFrame &frame) const;
+};
+
+bool VideoFrameReader::State::openFile(const std::string &path) {
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+        return false;
+    format.reset(raw);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0)
+        return false;
+    int index = FirstVideoStream(*format);
+    if (index < 0)
+        return false;
+    stream = format->streams[index];
+    width = stream->codecpar->width;
+    height = stream->codecpar->height;
+    frameRate = av_guess_frame_rate(format.get(), stream, nullptr);
+    length = StreamLength(*format, *stream, frameRate);
+    return width > 0 && height > 0 && length > 0;
+}
+
+bool VideoFrameReader::State::openDecoder() {
+    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        return false;
+    decoder.reset(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
+        return false;
+    decoder->pkt_timebase = stream->time_base;
+    return avcodec_open2(decoder.get(), codec, nullptr) == 0;
+}
+
+std::int64_t VideoFrameReader::State::startTimestamp() const {
+    return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+}
+
+// One frame's duration in stream time base units (at least 1).
+std::int64_t VideoFrameReader::State::frameDuration() const {
+    if (!ValidRate(frameRate))
+        return 1;
+    return std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(frameRate), stream->time_base));
+}
+
+void VideoFrameReader::State::seekBefore(std::int64_t timestamp) {
+    if (av_seek_frame(format.get(), stream->index, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format.get(), stream->index, startTimestamp(), AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(decoder.get());
+}
+
+// Decodes forward to the first frame at or past the target timestamp (within half a
+// frame); the last decoded frame when the stream ends first; null when none decodes.
+FramePtr VideoFrameReader::State::decodeUpTo(std::int64_t target) {
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    FramePtr last(av_frame_alloc());
+    if (!packet || !frame || !last)
+        return nullptr;
+    std::int64_t halfFrame = frameDuration() / 2;
+    std::int64_t position = AV_NOPTS_VALUE;
+    bool haveLast = false;
+    bool draining = false;
+    while (true) {
+        if (!draining) {
+            int read = av_read_frame(format.get(), packet.get());
+            if (read < 0) {
+                draining = true;
+                avcodec_send_packet(decoder.get(), nullptr);
+            } else {
+                if (packet->stream_index == stream->index)
+                    avcodec_send_packet(decoder.get(), packet.get()); // damaged packets are skipped
+                av_packet_unref(packet.get());
+            }
+        }
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            std::int64_t stamp = frame->best_effort_timestamp;
+            position = stamp != AV_NOPTS_VALUE      ? stamp
+                       : position != AV_NOPTS_VALUE ? position + frameDuration()
+                                                    : startTimestamp();
+            if (position + halfFrame >= target)
+                return frame;
+            av_frame_unref(last.get());
+            av_frame_move_ref(last.get(), frame.get());
+            haveLast = true;
+        }
+        if (draining)
+            return haveLast ? std::move(last) : nullptr;
+    }
+}
+
+std::optional<std::vector<std::uint8_t>>
+VideoFrameReader::State::toPackedDib(const AVFrame &frame) const {
+    ScalerPtr scaler(sws_getContext(frame.width, frame.height,
+                                    static_cast<AVPixelFormat>(frame.format), width, height,
+                                    AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!scaler)
+        return std::nullopt;
+    // Scaled top-down into an aligned buffer, then stored bottom-up with padded rows.
+    int scaledStride = FFALIGN(width * 3, 32);
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(scaledStride) * height + 32);
+    std::uint8_t *planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {scaledStride, 0, 0, 0};
+    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) !=
+        height)
+        return std::nullopt;
+
+    std::size_t rowBytes = bmp::RowBytes24(static_cast<std::size_t>(width));
+    auto sizeImage = static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> packed = bmp::InfoHeader24(width, height, sizeImage);
+    packed.resize(bmp::kInfoHeaderSize + sizeImage, 0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(packed.data() + bmp::kInfoHeaderSize + (height - 1 - y) * rowBytes,
+                    scaled.data() + static_cast<std::size_t>(y) * scaledStride,
+                    static_cast<std::size_t>(width) * 3);
+    return packed;
+}
+
+VideoFrameReader::VideoFrameReader() = default;
+VideoFrameReader::~VideoFrameReader() = default;
+VideoFrameReader::VideoFrameReader(VideoFrameReader &&) noexcept = default;
+VideoFrameReader &VideoFrameReader::operator=(VideoFrameReader &&) noexcept = default;
+
+bool VideoFrameReader::open(const std::string &path) {
+    InstallLibraryLogCapture();
+    auto state = std::make_unique<State>();
+    if (!state->openFile(path) || !state->openDecoder())
+        return false;
+    state_ = std::move(state);
+    return true;
+}
+
+bool VideoFrameReader::isOpen() const {
+    return state_ != nullptr;
+}
+std::int64_t VideoFrameReader::Length() const {
+    return state_ ? state_->length : 0;
+}
+int VideoFrameReader::Width() const {
+    return state_ ? state_->width : 0;
+}
+int VideoFrameReader::Height() const {
+    return state_ ? state_->height : 0;
+}
+void VideoFrameReader::close() {
+    state_.reset();
+}
+
+std::optional<std::vector<std::uint8_t>>
+VideoFrameReader::PackedDibOfFrame(std::int64_t frameNumber) {
+    if (!state_ || frameNumber < 0)
+        return std::nullopt;
+    State &s = *state_;
+    std::int64_t offset = ValidRate(s.frameRate) ? av_rescale_q(frameNumber, av_inv_q(s.frameRate),
+                                                                s.stream->time_base)
+                                                 : frameNumber;
+    std::int64_t target = s.startTimestamp() + offset;
+    s.seekBefore(target);
+    FramePtr frame = s.decodeUpTo(target);
+    if (!frame)
+        return std::nullopt;
+    return s.toPackedDib(*frame);
+}
+
+std::optional<std::vector<std::uint8_t>> CaptureMiddleFrameAsPackedDib(const std::string &path) {
+    VideoFrameReader reader;
+    if (!reader.open(path))
+        return std::nullopt;
+    return reader.PackedDibOfFrame(MiddleFrameNumber(reader.Start(), reader.Length()));
+}
+
+} // namespace varave

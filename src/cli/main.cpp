@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DefaultTemplates.h"
 #include "app/GalleryOptions.h"
 #include "app/ProgramDirectory.h"
 #include "app/QtSettingsStore.h"
@@ -160,6 +161,7 @@ int Execute(const Command &command) {
     options.SetText(TextField::LastDir, folder);
     host.removalExamples = RemovalExamples(options);
 
+    InstallDefaultTemplates(programDir);
     ImagingLibrary::Initialize(kApplicationName);
     Engine engine(host, options, programDir);
     host.onCancel = [&engine] { CancelRun(engine); };

@@ -4,7 +4,11 @@
 #include <fstream>
 
 #include "support/CliRunner.h"
+#include "support/Images.h"
 #include "support/TempDir.h"
+
+#include <algorithm>
+#include <sys/wait.h>
 
 namespace varave {
 namespace {
@@ -99,6 +103,27 @@ TEST_F(CliTest, StoredOptionsAreReadAndLoadingErrorsReported) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("Error: 13\nType mismatch"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(tree.path() / "pic_old.jpg")); // Startname came from the store
+}
+
+TEST_F(CliTest, CtrlCCancelsAfterTheFileInHandAndCleansUp) {
+    for (int i = 0; i < 400; ++i)
+        test::WritePicture(tree.str() + "/p" + std::to_string(i) + ".jpg", 64, 48);
+    const std::string out = cli.scratch.str() + "/out", err = cli.scratch.str() + "/err";
+    const std::string script = "XDG_CONFIG_HOME=" + test::ShellQuote(cli.config.str()) +
+                               " XDG_DATA_HOME=" + test::ShellQuote(cli.data.str()) +
+                               " " VARAVE_CLI_PATH " run " + test::ShellQuote(tree.str()) +
+                               " --set RemoveOld=0 </dev/null >" + out + " 2>" + err +
+                               " & pid=$!; for i in $(seq 400); do grep -q ' - OK' " + out +
+                               " && break; sleep 0.02; done; kill -INT $pid; wait $pid; exit $?";
+    const int raw = std::system(("bash -c " + test::ShellQuote(script)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string printed = test::ReadFileBytes(out);
+    EXPECT_NE(printed.find(" - OK\n"), std::string::npos);
+    EXPECT_TRUE(printed.ends_with("Done making thumbnails.\n"));
+    EXPECT_LT(std::count(printed.begin(), printed.end(), '\n'), 400);
+    EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/dirs.txt"));
+    EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/files.txt"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -1,5 +1,6 @@
 #include "imaging/VideoFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -86,7 +87,7 @@ struct VideoFrameReader::State {
     std::int64_t startTimestamp() const;
     std::int64_t frameDuration() const;
     void seekBefore(std::int64_t timestamp);
-    FramePtr decodeUpTo(std::int64_t target);
+    FramePtr decodeUpTo(std::int64_t target, bool fromStart, bool &overshot);
     std::optional<std::vector<std::uint8_t>> toPackedDib(const AVFrame &frame) const;
 };
 
@@ -138,7 +139,11 @@ void VideoFrameReader::State::seekBefore(std::int64_t timestamp) {
 
 // Decodes forward to the first frame at or past the target timestamp (within half a
 // frame); the last decoded frame when the stream ends first; null when none decodes.
-FramePtr VideoFrameReader::State::decodeUpTo(std::int64_t target) {
+// A frame without a timestamp follows the one before it; the first one counts as the
+// stream's start only when decoding began there. Overshot tells that no frame could be
+// placed before the target, so the seek landed too late.
+FramePtr VideoFrameReader::State::decodeUpTo(std::int64_t target, bool fromStart, bool &overshot) {
+    overshot = false;
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
     FramePtr last(av_frame_alloc());
@@ -147,6 +152,7 @@ FramePtr VideoFrameReader::State::decodeUpTo(std::int64_t target) {
     std::int64_t halfFrame = frameDuration() / 2;
     std::int64_t position = AV_NOPTS_VALUE;
     bool haveLast = false;
+    bool placedBefore = false;
     bool draining = false;
     while (true) {
         if (!draining) {
@@ -164,15 +170,21 @@ FramePtr VideoFrameReader::State::decodeUpTo(std::int64_t target) {
             std::int64_t stamp = frame->best_effort_timestamp;
             position = stamp != AV_NOPTS_VALUE      ? stamp
                        : position != AV_NOPTS_VALUE ? position + frameDuration()
-                                                    : startTimestamp();
-            if (position + halfFrame >= target)
+                       : fromStart                  ? startTimestamp()
+                                                    : AV_NOPTS_VALUE;
+            if (position != AV_NOPTS_VALUE && position + halfFrame >= target) {
+                overshot = !placedBefore && position > target + halfFrame;
                 return frame;
+            }
+            placedBefore = placedBefore || position != AV_NOPTS_VALUE;
             av_frame_unref(last.get());
             av_frame_move_ref(last.get(), frame.get());
             haveLast = true;
         }
-        if (draining)
+        if (draining) {
+            overshot = !placedBefore && !fromStart;
             return haveLast ? std::move(last) : nullptr;
+        }
     }
 }
 
@@ -242,8 +254,20 @@ VideoFrameReader::PackedDibOfFrame(std::int64_t frameNumber) {
                                                                 s.stream->time_base)
                                                  : frameNumber;
     std::int64_t target = s.startTimestamp() + offset;
-    s.seekBefore(target);
-    FramePtr frame = s.decodeUpTo(target);
+    // Some containers (MPEG program streams) may land on the key frame after the
+    // target; then the seek goes further back, in growing steps, until it lands before.
+    std::int64_t seekTo = target;
+    std::int64_t stepBack = 16 * s.frameDuration();
+    bool overshot = false;
+    FramePtr frame;
+    do {
+        s.seekBefore(seekTo);
+        frame = s.decodeUpTo(target, seekTo <= s.startTimestamp(), overshot);
+        if (seekTo <= s.startTimestamp())
+            break;
+        seekTo = std::max(s.startTimestamp(), target - stepBack);
+        stepBack *= 4;
+    } while (overshot);
     if (!frame)
         return std::nullopt;
     return s.toPackedDib(*frame);

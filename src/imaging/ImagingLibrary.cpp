@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "imaging/PlainBmpReader.h"
 #include "imaging/VipsSupport.h"
 
 namespace varave {
@@ -175,6 +177,14 @@ PixelBlock ImagingLibrary::ReadToRgb(ImageSource &source, Format format, int &wi
     try {
         if (::lseek(source.fd_, 0, SEEK_SET) != 0)
             return Fail<PixelBlock>(kImagingSourceOpenFailed);
+        if (format == Format::Bmp) {
+            if (std::optional<PixelBlock> plain = ReadPlainBmp24(source.fd_)) {
+                width = plain->width();
+                height = plain->height();
+                lastError = kImagingNoError;
+                return std::move(*plain);
+            }
+        }
         vips::VImage image =
             LoadStrictly(source.fd_, source.path_, kMagickFormats[static_cast<int>(format)]);
         image = vipssupport::ToOpaqueSrgb8(image.autorot());

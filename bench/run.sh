@@ -25,7 +25,7 @@ PER_DIR=40        # files per folder in the tiny trees (10,000 -> 250 folders)
 LARGE_PER_DIR=20  # files per folder in the large and huge trees
 REPEAT=1          # rounds; the best (lowest) time and the highest peak are kept
 WORK="$here/out"
-CLI="${VARAVE_CLI:-$repo/build-core/src/varave-cli}"
+CLI="${VARAVE_CLI:-$repo/build/src/varave-cli}"
 FRESH=0
 TINY_PEERS=1
 BOX=160
@@ -40,7 +40,7 @@ Options (defaults in brackets):
   --tiny N         files in the small tiny tree; the big one has 2N [${TINY}], 0 skips
   --repeat R       rounds of every timed run, best time kept [${REPEAT}]
   --work DIR       work folder for fixtures, settings and logs [bench/out]
-  --cli PATH       varave-cli to measure [\$VARAVE_CLI or build-core/src/varave-cli]
+  --cli PATH       varave-cli to measure [\$VARAVE_CLI or build/src/varave-cli]
   --fresh          regenerate the fixtures even if the work folder has them
   --no-tiny-peers  on the tiny tree, time varave-cli only (skip the peers)
 EOF

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Host.h"
@@ -49,7 +50,7 @@ class CliHost : public Host {
   private:
     void ClearProgressLine();
     void DrawProgressLine();
-    std::string AskAtTerminal(const std::string &question);
+    std::optional<std::string> AskAtTerminal(const std::string &question);
 
     OverwritePolicy overwrite_;
     bool confirmRemoval_;

@@ -13,8 +13,10 @@
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
 #include "core/Paths.h"
+#include "core/WorkList.h"
 #include "imaging/ImagingLibrary.h"
 #include "run/RunDriver.h"
+#include "run/ThumbnailMaker.h"
 #include "tools/Removal.h"
 
 namespace varave {
@@ -132,6 +134,12 @@ std::string RemovalExamples(const GalleryOptions &options) {
            options.text(TextField::VaravePage) + "name" + end;
 }
 
+// What closing the program leaves behind: no work lists and no thumbnail work file.
+void DeleteWorkFiles(const std::string &programDir) {
+    for (const char *name : {kDirsList, kFilesList, kThumbnailWorkFile})
+        DeleteFileIfExists(programDir + "/" + name);
+}
+
 int Execute(const Command &command) {
     QtSettingsStore store;
     const std::string programDir = ProgramDirectory();
@@ -175,6 +183,7 @@ int Execute(const Command &command) {
         if (host.interrupted())
             status = kExitCancelled;
     }
+    DeleteWorkFiles(programDir);
     host.Flush();
     return status;
 }

@@ -81,6 +81,7 @@ TEST_F(CliTest, RemoveNeedsYesWithoutATerminal) {
     r = cli.Run({"remove", tree.str(), "--yes"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(tree.path() / "a/th_x.jpg"));
+    EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/dirs.txt")); // deleted when the command ends
     EXPECT_TRUE(fs::exists(tree.path() / "a/x.jpg"));
 }
 

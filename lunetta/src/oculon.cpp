@@ -421,3 +421,31 @@ void Oculon::mouseMoveEvent(QMouseEvent *event) {
 void Oculon::mouseReleaseEvent(QMouseEvent *event) {
     forwardMouse(event, buttonCode(event->button()), &Oculon::MouseUp);
 }
+
+template <typename Set> void Oculon::writeReportingErrors(const char *property, Set set) {
+    try {
+        set();
+    } catch (const Error &error) {
+        qWarning("Oculon \"%s\": %s not changed: error %d: %s", qPrintable(objectName()), property,
+                 error.number(), qPrintable(error.description()));
+    }
+}
+
+void Oculon::writeBorderStyle(int value) {
+    writeReportingErrors("BorderStyle", [&] { setBorderStyle(value); });
+}
+void Oculon::writeCanvasHeight(int value) {
+    writeReportingErrors("CanvasHeight", [&] { setCanvasHeight(value); });
+}
+void Oculon::writeCanvasLeft(int value) {
+    writeReportingErrors("CanvasLeft", [&] { setCanvasLeft(value); });
+}
+void Oculon::writeCanvasTop(int value) {
+    writeReportingErrors("CanvasTop", [&] { setCanvasTop(value); });
+}
+void Oculon::writeCanvasWidth(int value) {
+    writeReportingErrors("CanvasWidth", [&] { setCanvasWidth(value); });
+}
+void Oculon::writeMousePointer(int value) {
+    writeReportingErrors("MousePointer", [&] { setMousePointer(value); });
+}

@@ -340,3 +340,20 @@ TEST(OculonBoxes, AutoRedrawKeepsAPersistentBitmapOnTheCanvas) {
     o.setAutoRedraw(false);
     EXPECT_TRUE(o.CanvasBox()->persistentImage().isNull());
 }
+
+// Generic property writes (as Qt Designer's property editor makes them) never let an
+// error escape through Qt's own code: the property keeps its value.
+TEST(OculonGenericWrites, InvalidValuesAreRefusedWithoutThrowing) {
+    QWidget form;
+    form.resize(400, 300);
+    auto *oculon = new Oculon(&form);
+    oculon->setObjectName("Oculon1");
+    form.show();
+    QCoreApplication::processEvents();
+    const int width = oculon->CanvasWidth();
+    EXPECT_NO_THROW(oculon->setProperty("CanvasWidth", 10'000'000));
+    EXPECT_EQ(oculon->CanvasWidth(), width);
+    EXPECT_THROW(oculon->setCanvasWidth(10'000'000), Lunetta::Error);
+    EXPECT_NO_THROW(oculon->setProperty("BorderStyle", 2));
+    EXPECT_EQ(oculon->BorderStyle(), 1);
+}

@@ -29,13 +29,13 @@ class LUNETTA_EXPORT Oculon : public QFrame {
 
     Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE setAutoRedraw)
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(BorderStyleValue BorderStyle READ BorderStyle WRITE setBorderStyle)
-    Q_PROPERTY(int CanvasHeight READ CanvasHeight WRITE setCanvasHeight)
-    Q_PROPERTY(int CanvasLeft READ CanvasLeft WRITE setCanvasLeft)
-    Q_PROPERTY(int CanvasTop READ CanvasTop WRITE setCanvasTop)
-    Q_PROPERTY(int CanvasWidth READ CanvasWidth WRITE setCanvasWidth)
+    Q_PROPERTY(BorderStyleValue BorderStyle READ BorderStyle WRITE writeBorderStyle)
+    Q_PROPERTY(int CanvasHeight READ CanvasHeight WRITE writeCanvasHeight)
+    Q_PROPERTY(int CanvasLeft READ CanvasLeft WRITE writeCanvasLeft)
+    Q_PROPERTY(int CanvasTop READ CanvasTop WRITE writeCanvasTop)
+    Q_PROPERTY(int CanvasWidth READ CanvasWidth WRITE writeCanvasWidth)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledProperty)
-    Q_PROPERTY(MousePointerShape MousePointer READ MousePointer WRITE setMousePointer)
+    Q_PROPERTY(MousePointerShape MousePointer READ MousePointer WRITE writeMousePointer)
     Q_PROPERTY(ScrollBarsMode ScrollBars READ ScrollBars WRITE setScrollBars)
     Q_PROPERTY(bool SnapToForm READ SnapToForm WRITE setSnapToForm)
     Q_PROPERTY(int Index READ Index WRITE setIndex)
@@ -229,6 +229,18 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
+    // Writers used by generic property access (Qt Designer's property editor, QML,
+    // setProperty): an error cannot travel through Qt's own code, so it is reported
+    // with qWarning and the property keeps its value. Calls of the setters themselves
+    // raise the error as usual.
+    void writeBorderStyle(int value);
+    void writeCanvasHeight(int value);
+    void writeCanvasLeft(int value);
+    void writeCanvasTop(int value);
+    void writeCanvasWidth(int value);
+    void writeMousePointer(int value);
+    template <typename Set> void writeReportingErrors(const char *property, Set set);
+
     QVariant oculonHeightValue() const;
     QVariant oculonWidthValue() const;
     QVariant oculonLeftValue() const;

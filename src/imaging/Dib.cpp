@@ -10,6 +10,7 @@
 
 #include "core/Error.h"
 #include "imaging/BmpFile.h"
+#include "imaging/FileIo.h"
 #include "imaging/LittleEndian.h"
 
 namespace varave {
@@ -55,19 +56,6 @@ bool ReadAll(int fd, std::vector<std::uint8_t> &contents) {
             return true;
         contents.insert(contents.end(), chunk, chunk + got);
     }
-}
-
-bool WriteAll(int fd, const std::uint8_t *bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t done = ::write(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
 }
 
 // The size of uncompressed bits from width, |height| and bit count, rows padded to
@@ -213,9 +201,9 @@ bool cDIB::WriteToFile(const std::string &fileName) {
     if (file.get() < 0)
         return false;
     std::vector<std::uint8_t> header = FileHeaderBytes();
-    bool written = WriteAll(file.get(), header.data(), header.size()) &&
-                   WriteAll(file.get(), infoBlock_.data(), infoBlock_.size()) &&
-                   WriteAll(file.get(), bits_.data(), bits_.size());
+    bool written = fileio::WriteAll(file.get(), header.data(), header.size()) &&
+                   fileio::WriteAll(file.get(), infoBlock_.data(), infoBlock_.size()) &&
+                   fileio::WriteAll(file.get(), bits_.data(), bits_.size());
     return file.close() && written;
 }
 

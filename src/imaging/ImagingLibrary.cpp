@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "imaging/FileIo.h"
 #include "imaging/PlainBmpReader.h"
 #include "imaging/VipsSupport.h"
 
@@ -63,21 +64,9 @@ vips::VImage LoadStrictly(int fd, const std::string &path, const char *magickFor
     return vips::VImage::magickload(MagickName(magickFormat, fd, path).c_str(), strict());
 }
 
-bool WriteAll(int fd, const unsigned char *bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t done = ::write(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
 bool ReplaceFileContents(int fd, const unsigned char *bytes, std::size_t size) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 && WriteAll(fd, bytes, size);
+    return ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 &&
+           fileio::WriteAll(fd, bytes, size);
 }
 
 } // namespace

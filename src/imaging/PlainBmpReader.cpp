@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "imaging/BmpFile.h"
+#include "imaging/FileIo.h"
 #include "imaging/LittleEndian.h"
 
 namespace varave {
@@ -18,21 +19,9 @@ struct PlainHeader {
     std::int32_t width = 0, height = 0;
 };
 
-bool ReadAll(int fd, std::uint8_t *into, std::size_t size, off_t at) {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, into, size, at);
-        if (n <= 0)
-            return false;
-        into += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
-}
-
 std::optional<PlainHeader> ReadPlainHeader(int fd) {
     std::uint8_t h[bmp::kBitsOffset];
-    if (!ReadAll(fd, h, sizeof h, 0))
+    if (!fileio::ReadAllAt(fd, h, sizeof h, 0))
         return std::nullopt;
     const std::uint8_t *info = h + bmp::kFileHeaderSize;
     const bool plain = le::Read16(h) == bmp::kFileType &&
@@ -63,7 +52,8 @@ std::optional<PixelBlock> ReadPlainBmp24(int fd) {
         return std::nullopt;
     std::vector<std::uint8_t> row(rowBytes);
     for (int y = 0; y < height; ++y) {
-        if (!ReadAll(fd, row.data(), rowBytes, header->offBits + static_cast<off_t>(y * rowBytes)))
+        if (!fileio::ReadAllAt(fd, row.data(), rowBytes,
+                               header->offBits + static_cast<off_t>(y * rowBytes)))
             return std::nullopt;
         const int target = header->height > 0 ? height - 1 - y : y; // rows stored bottom-up
         std::uint8_t *out = block.data() + static_cast<std::size_t>(target) * width * 3;

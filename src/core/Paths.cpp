@@ -69,6 +69,11 @@ std::string SplitPath(const std::string &path, int part) {
     }
 }
 
+std::string DirectoryOf(const std::string &path) {
+    const PathParts parts = Split(path);
+    return parts.drive + parts.folder;
+}
+
 bool FileExists(const std::string &path) {
     if (path.empty())
         return false;

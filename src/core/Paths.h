@@ -13,6 +13,9 @@ enum PathPart : int { kDrive = 0, kFolder = 1, kBaseName = 2, kExtension = 3 };
 // dot of the name up to the next one, dot included). Other part numbers raise error 5.
 std::string SplitPath(const std::string &path, int part);
 
+// Drive and folder of a path (SplitPath parts 0 and 1), from one split.
+std::string DirectoryOf(const std::string &path);
+
 // True when the path names at least one existing file that is neither hidden nor a
 // directory; "*" and "?" in the last component are honoured. Never fails.
 bool FileExists(const std::string &path);

@@ -1,5 +1,7 @@
 #include "run/Overwrite.h"
 
+#include <cstdint>
+
 #include "core/Paths.h"
 
 namespace varave {
@@ -9,29 +11,18 @@ bool ConfirmOverwrite(Engine &engine, const std::string &path) {
         return true;
     if (engine.run.OverwriteMode == kOverwriteNoToAll)
         return false;
-    switch (engine.host.askOverwrite(path)) {
-    case OverwriteButton::Yes:
-        engine.run.OverwriteMode = kOverwriteYes;
-        break;
-    case OverwriteButton::YesToAll:
-        engine.run.OverwriteMode = kOverwriteYesToAll;
-        break;
-    case OverwriteButton::No:
-        engine.run.OverwriteMode = kOverwriteNo;
-        break;
-    case OverwriteButton::NoToAll:
-        engine.run.OverwriteMode = kOverwriteNoToAll;
-        break;
-    case OverwriteButton::Cancel:
-        engine.run.OverwriteMode = kOverwriteNoToAll;
-        engine.run.CancelRequested = true;
-        break;
-    case OverwriteButton::Closed:
-        // Closed without a button: never an overwrite, even after an earlier "Yes".
+    const OverwriteButton answer = engine.host.askOverwrite(path);
+    // Closed without a button: never an overwrite, even after an earlier "Yes".
+    if (answer == OverwriteButton::Closed)
         return false;
-    }
-    const auto mode = engine.run.OverwriteMode;
-    return mode == kOverwriteYes || mode == kOverwriteYesToAll;
+    // Buttons 0 to 3 answer modes 1 to 4; Cancel answers "No to All" and cancels the run.
+    if (answer == OverwriteButton::Cancel)
+        engine.run.CancelRequested = true;
+    engine.run.OverwriteMode = answer == OverwriteButton::Cancel
+                                   ? kOverwriteNoToAll
+                                   : static_cast<std::int32_t>(answer) + 1;
+    return engine.run.OverwriteMode == kOverwriteYes ||
+           engine.run.OverwriteMode == kOverwriteYesToAll;
 }
 
 } // namespace varave

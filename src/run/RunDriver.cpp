@@ -35,7 +35,7 @@ bool LoadFileIndex(Engine &engine) {
         return false;
     while (auto line = files.ReadLine()) {
         if (!line->empty() && IsKnownImageType(ToLower(SplitPath(*line, kExtension))))
-            ++index.imageCountByDir[ToLower(SplitPath(*line, kDrive) + SplitPath(*line, kFolder))];
+            ++index.imageCountByDir[ToLower(DirectoryOf(*line))];
         index.firstLineByLowerPath.try_emplace(ToLower(*line), index.lines.size());
         index.lines.push_back(std::move(*line));
     }
@@ -75,7 +75,7 @@ void EnterDirectory(Engine &engine, const std::string &dir) {
 }
 
 std::string SameNamedJpg(const std::string &path) {
-    return SplitPath(path, kDrive) + SplitPath(path, kFolder) + SplitPath(path, kBaseName) + ".jpg";
+    return DirectoryOf(path) + SplitPath(path, kBaseName) + ".jpg";
 }
 
 void HandleFile(Engine &engine, const std::string &line, const std::string &ext) {
@@ -201,8 +201,7 @@ void MakeThumbnails(Engine &engine) {
         if (!line.empty()) {
             try {
                 const std::string ext = ToLower(SplitPath(line, kExtension));
-                EnterDirectory(engine, WithTrailingSlash(ToLower(SplitPath(line, kDrive) +
-                                                                 SplitPath(line, kFolder))));
+                EnterDirectory(engine, WithTrailingSlash(ToLower(DirectoryOf(line))));
                 HandleFile(engine, line, ext);
             } catch (const std::exception &) {
                 // A failing step is skipped; the run goes on with the next file.

@@ -25,7 +25,7 @@ std::string LogLine(const std::string &imagePath, const char *result) {
 } // namespace
 
 std::string ThumbnailPath(const std::string &prefix, const std::string &imagePath) {
-    std::string folder = SplitPath(imagePath, kDrive) + SplitPath(imagePath, kFolder);
+    std::string folder = DirectoryOf(imagePath);
     if (!folder.empty())
         folder = WithTrailingSlash(folder);
     return folder + prefix + SplitPath(imagePath, kBaseName) + ".jpg";

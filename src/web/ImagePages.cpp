@@ -42,8 +42,7 @@ void MakeImagePage(Engine &engine, const std::string &imagePath) {
                                         neighbours.previous, neighbours.next);
     }
     const std::string base = SplitPath(imagePath, kBaseName);
-    const std::string pagePath = SplitPath(imagePath, kDrive) + SplitPath(imagePath, kFolder) +
-                                 engine.Text(TextField::ImagePage) + base +
+    const std::string pagePath = DirectoryOf(imagePath) + engine.Text(TextField::ImagePage) + base +
                                  engine.Text(TextField::Endname);
     WriteImagePage(engine, pagePath, base + extension, links);
 }

@@ -42,8 +42,7 @@ std::string LastFolderName(const std::string &pagePath) {
 }
 
 bool SameDirectory(const std::string &a, const std::string &b) {
-    return ToLower(SplitPath(a, kDrive) + SplitPath(a, kFolder)) ==
-           ToLower(SplitPath(b, kDrive) + SplitPath(b, kFolder));
+    return ToLower(DirectoryOf(a)) == ToLower(DirectoryOf(b));
 }
 
 // The image page of a neighbouring entry when it lies beside the image, else the

@@ -31,8 +31,7 @@ void StartPage(Engine &engine, const std::string &imagePath) {
     page.OnPage = 0;
     if (page.CurrentPage == 0)
         page.Added = 0;
-    page.PageFile = SplitPath(imagePath, kDrive) + SplitPath(imagePath, kFolder) +
-                    PageFileName(engine, page.CurrentPage);
+    page.PageFile = DirectoryOf(imagePath) + PageFileName(engine, page.CurrentPage);
     page.PageNav = PageNavigation(engine);
     if (UseTable(engine))
         page.PageBody = ReadTemplate(engine, TextField::TableCode);

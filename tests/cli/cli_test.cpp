@@ -110,10 +110,8 @@ TEST_F(CliTest, CtrlCCancelsAfterTheFileInHandAndCleansUp) {
     for (int i = 0; i < 400; ++i)
         test::WritePicture(tree.str() + "/p" + std::to_string(i) + ".jpg", 64, 48);
     const std::string out = cli.scratch.str() + "/out", err = cli.scratch.str() + "/err";
-    const std::string script = "XDG_CONFIG_HOME=" + test::ShellQuote(cli.config.str()) +
-                               " XDG_DATA_HOME=" + test::ShellQuote(cli.data.str()) +
-                               " " VARAVE_CLI_PATH " run " + test::ShellQuote(tree.str()) +
-                               " --set RemoveOld=0 </dev/null >" + out + " 2>" + err +
+    const std::string script = cli.CommandLine({"run", tree.str(), "--set", "RemoveOld=0"}) +
+                               " </dev/null >" + out + " 2>" + err +
                                " & pid=$!; for i in $(seq 400); do grep -q ' - OK' " + out +
                                " && break; sleep 0.02; done; kill -INT $pid; wait $pid; exit $?";
     const int raw = std::system(("bash -c " + test::ShellQuote(script)).c_str());

@@ -19,6 +19,9 @@ class CliRunner {
     TempDir config, data, scratch;
 
     CliResult Run(const std::vector<std::string> &args, const std::string &input = "") const;
+    // The shell command that runs varave-cli with this runner's store and program
+    // directory and the given arguments (no redirections).
+    std::string CommandLine(const std::vector<std::string> &args) const;
     std::string ProgramDir() const { return data.str() + "/varave"; }
 };
 

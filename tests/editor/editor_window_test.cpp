@@ -7,8 +7,10 @@
 
 #include "EditorTestHost.h"
 #include "app/EditorSettings.h"
+#include "app/GalleryOptions.h"
 #include "editor/EditingArea.h"
 #include "editor/TemplateEditor.h"
+#include "editor/WidgetEditorHost.h"
 #include "editor/frmEdit.h"
 #include "support/TempDir.h"
 
@@ -129,6 +131,7 @@ TEST_F(EditorWindowTest, BytesSurviveOpenAndSave) {
         {"<P>caf\xC3\xA9</P>\n<B>x</B>\n", "\n"},                    // UTF-8, LF
         {"<P>\xFF\xFE odd</P>\r<I>mac</I>", "\r"},                   // CR only
         {"<P>no line end</P>", "\r\n"},
+        {std::string("<P>a\0b</P>\r\n", 12), "\r\n"}, // a NUL byte
     };
     for (const Case &c : cases) {
         const auto path = dir.write("roundtrip.html", c.bytes);
@@ -275,6 +278,18 @@ TEST_F(EditorWindowTest, ToolbarsAndHelp) {
     area.setSelection(0, 0, 0, 6);
     Trigger(window, "Delete");
     EXPECT_EQ(area.bytes(), ".html<P></P>\r\n");
+}
+
+TEST(WidgetEditorHost, ReadsAndWritesThePathFieldsOfTheOptions) {
+    GalleryOptions options("/prog", "/home/user");
+    test::MemoryStore store;
+    options.Load(store, "varave");
+    WidgetEditorHost host(store, options);
+    EXPECT_EQ(host.templatePath(TemplateKind::PageLinks), "/prog/pagelinks.html");
+    host.setTemplatePath(TemplateKind::TableCode, "/site/table.html");
+    EXPECT_EQ(options.text(TextField::TableCode), "/site/table.html");
+    EXPECT_EQ(options.text(TextField::Header), "/prog/header.html");
+    EXPECT_EQ(&host.settings(), &store);
 }
 
 } // namespace

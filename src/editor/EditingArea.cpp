@@ -113,7 +113,7 @@ QFont StyledFont(const QFont &base, int style) {
 bool IsValidUtf8(const std::string &bytes) {
     const QByteArray raw = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(raw);
+    const QString decoded = decoder.decode(raw); // decoding happens on conversion
     return !decoder.hasError();
 }
 

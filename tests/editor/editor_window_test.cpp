@@ -124,14 +124,16 @@ TEST_F(EditorWindowTest, PlaceholdersGoToTheCaretOrReplaceTheSelection) {
 TEST_F(EditorWindowTest, BytesSurviveOpenAndSave) {
     struct Case {
         std::string bytes;
+        bool utf8;           // shown as UTF-8, else one character per byte
         std::string newLine; // what a line typed by the user ends with
     };
     const Case cases[] = {
-        {"<P>caf\xE9 cr\xE8me</P>\r\n<B>\xA9 2004</B>\r\n", "\r\n"}, // Latin-1, CR LF
-        {"<P>caf\xC3\xA9</P>\n<B>x</B>\n", "\n"},                    // UTF-8, LF
-        {"<P>\xFF\xFE odd</P>\r<I>mac</I>", "\r"},                   // CR only
-        {"<P>no line end</P>", "\r\n"},
-        {std::string("<P>a\0b</P>\r\n", 12), "\r\n"}, // a NUL byte
+        {"<P>caf\xE9 cr\xE8me</P>\r\n<B>\xA9 2004</B>\r\n", false, "\r\n"}, // Latin-1, CR LF
+        {"<P>caf\xC3\xA9</P>\n<B>x</B>\n", true, "\n"},                     // UTF-8, LF
+        {"<P>\xFF\xFE odd</P>\r<I>mac</I>", false, "\r"},                   // CR only
+        {"<P>no line end</P>", true, "\r\n"},
+        {"<P>cut \xC3</P>", false, "\r\n"},                 // a UTF-8 sequence cut short
+        {std::string("<P>a\0b</P>\r\n", 12), true, "\r\n"}, // a NUL byte
     };
     for (const Case &c : cases) {
         const auto path = dir.write("roundtrip.html", c.bytes);
@@ -139,14 +141,20 @@ TEST_F(EditorWindowTest, BytesSurviveOpenAndSave) {
         frmEdit &window = Open(TemplateKind::Header);
         EditingArea &area = *window.editingArea();
         EXPECT_EQ(area.bytes(), c.bytes);
+        EXPECT_EQ(area.holdsUtf8(), c.utf8);
+        const QByteArray raw(c.bytes.data(), qsizetype(c.bytes.size()));
+        if (!raw.contains('\0')) { // what the user sees
+            EXPECT_EQ(area.text(), c.utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
+        }
         Trigger(window, "Save");
         EXPECT_EQ(ReadFileBytes(path), c.bytes);
 
         area.SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
         area.SendScintilla(QsciScintilla::SCI_NEWLINE); // the Enter key
-        area.insert("<BR>");
+        area.insert(QString::fromUtf8("<BR>\xC3\xA9")); // typed text keeps the file's form
         Trigger(window, "Save");
-        EXPECT_EQ(ReadFileBytes(path), c.bytes + c.newLine + "<BR>");
+        EXPECT_EQ(ReadFileBytes(path),
+                  c.bytes + c.newLine + "<BR>" + (c.utf8 ? "\xC3\xA9" : "\xE9"));
         EXPECT_TRUE(window.close());
     }
 }

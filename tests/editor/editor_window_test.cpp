@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QMainWindow>
 #include <QToolBar>
 
 #include "EditorTestHost.h"
@@ -286,6 +287,24 @@ TEST_F(EditorWindowTest, ToolbarsAndHelp) {
     area.setSelection(0, 0, 0, 6);
     Trigger(window, "Delete");
     EXPECT_EQ(area.bytes(), ".html<P></P>\r\n");
+}
+
+TEST_F(EditorWindowTest, EditorsOwnedByTheMainWindowAskBeforeItCloses) {
+    QMainWindow mainWindow;
+    frmEdit *header = OpenTemplateEditor(TemplateKind::Header, host, &mainWindow);
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isWindow());
+    Open(TemplateKind::Footer);
+    header->editingArea()->insert("changed ");
+
+    host.answer = SaveAnswer::Cancel;
+    EXPECT_FALSE(CloseTemplateEditors());
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(host.questions, std::vector<std::string>{"header.html"});
+
+    host.answer = SaveAnswer::Discard;
+    EXPECT_TRUE(CloseTemplateEditors());
+    EXPECT_EQ(EditorOpenFlags(), (std::array<bool, 4>{}));
 }
 
 TEST(WidgetEditorHost, ReadsAndWritesThePathFieldsOfTheOptions) {

@@ -203,31 +203,39 @@ TEST_F(CliTest, NonNumericSizesWarnWithTheValueChosen) {
 // Names from the file system reach a terminal only as printable text; a file or a
 // pipe gets them byte for byte.
 TEST_F(CliTest, ControlBytesInNamesAreEscapedOnATerminalOnly) {
-    test::WritePicture(tree.str() + "/red\x1b[31m\x07.jpg", 32, 24);
-    test::WritePicture(tree.str() + "/c1\xc2\x9b"
-                                    "2j.jpg",
-                       32, 24);
-    test::WritePicture(tree.str() + "/caf\xc3\xa9.jpg", 32, 24);
-    const std::vector<std::string> args = {"run",         tree.str(), "--set",
-                                           "RemoveOld=0", "--set",    "opt12=0"};
+    struct Name {
+        std::string raw, onTerminal;
+    };
+    const std::vector<Name> names = {
+        {"red\x1b[31m\x07", R"(red\x1B[31m\x07)"},             // escape sequence and bell
+        {"tab\there\x7f", R"(tab\x09here\x7F)"},               // tab and DEL
+        {std::string("c1\xc2\x9b") + "2j", R"(c1\xC2\x9B2j)"}, // C1 control (CSI) in UTF-8
+        {std::string("lone\xff") + "x", R"(lone\xFFx)"},       // not UTF-8 at all
+        {"caf\xc3\xa9", "caf\xc3\xa9"},                        // printable UTF-8 stays
+    };
+    test::TempDir piped, shown;
+    for (const auto &name : names) {
+        test::WritePicture(piped.str() + "/" + name.raw + ".jpg", 32, 24);
+        test::WritePicture(shown.str() + "/" + name.raw + ".jpg", 32, 24);
+    }
+    const std::vector<std::string> options = {"--set", "RemoveOld=0", "--set", "opt12=0"};
+    auto args = [&](const test::TempDir &dir) {
+        std::vector<std::string> all = {"run", dir.str()};
+        all.insert(all.end(), options.begin(), options.end());
+        return all;
+    };
 
-    const auto piped = cli.Run(args);
-    EXPECT_NE(piped.out.find("red\x1b[31m\x07.jpg - OK\n"), std::string::npos) << piped.out;
-
-    fs::remove(tree.path() / "index.html");
-    for (const char *thumb : {"th_red\x1b[31m\x07.jpg",
-                              "th_c1\xc2\x9b"
-                              "2j.jpg",
-                              "th_caf\xc3\xa9.jpg"})
-        fs::remove(tree.path() / thumb);
-    test::PtySession tty(cli, args, 80);
+    const auto toFile = cli.Run(args(piped));
+    test::PtySession tty(cli, args(shown), 80);
     EXPECT_EQ(tty.Finish(), 0) << tty.output;
-    EXPECT_NE(tty.output.find("red\\x1B[31m\\x07.jpg - OK"), std::string::npos) << tty.output;
-    EXPECT_NE(tty.output.find("c1\\xC2\\x9B2j.jpg - OK"), std::string::npos) << tty.output;
-    EXPECT_NE(tty.output.find("caf\xc3\xa9.jpg - OK"), std::string::npos) << tty.output;
-    EXPECT_EQ(tty.output.find("\x1b[31m"), std::string::npos);
-    EXPECT_EQ(tty.output.find('\x07'), std::string::npos);
-    EXPECT_EQ(tty.output.find("\xc2\x9b"), std::string::npos);
+    for (const auto &name : names) {
+        EXPECT_NE(toFile.out.find(name.raw + ".jpg - OK\n"), std::string::npos) << name.onTerminal;
+        EXPECT_NE(tty.output.find(name.onTerminal + ".jpg - OK\n"), std::string::npos)
+            << name.onTerminal << "\n"
+            << tty.output;
+    }
+    for (const std::string raw : {"\x1b[31m", "\x07", "\t", "\x7f", "\xc2\x9b", "\xff"})
+        EXPECT_EQ(tty.output.find(raw), std::string::npos);
 }
 
 // Widths of the in-place lines drawn before and after the terminal was resized

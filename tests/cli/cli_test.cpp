@@ -38,6 +38,7 @@ TEST_F(CliTest, RunPrintsPhasesOnStandardErrorAndTheEndOnStandardOutput) {
     EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/dirs.txt"));
     EXPECT_FALSE(fs::exists(cli.ProgramDir() + "/files.txt"));
     EXPECT_FALSE(fs::exists(cli.config.path() / "varave" / "varave.ini")); // never writes the store
+    EXPECT_EQ(r.err.find_first_of("\r\033"), std::string::npos); // no progress line in a file
 }
 
 TEST_F(CliTest, UsageErrorsChangeNothing) {

@@ -11,6 +11,7 @@ packages=(
   libvips-dev libvips-tools
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   imagemagick ffmpeg xvfb xauth
+  python3
 )
 
 missing=()

@@ -1,43 +1,70 @@
 #include "app/DefaultTemplates.h"
 
-#include <fstream>
-#include <sys/stat.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace varave {
 
 namespace {
 
-struct DefaultTemplate {
-    const char *fileName;
-    const char *text;
+struct ShippedFile {
+    std::string_view name;
+    std::string_view bytes;
 };
 
-constexpr DefaultTemplate kTemplates[] = {
-    {"header.html", "<HTML>\r\n<HEAD>\r\n<TITLE>Picture Gallery</TITLE>\r\n</HEAD>\r\n"
-                    "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">\r\n"},
-    {"footer.html", "\r\n</BODY>\r\n</HTML>"},
-    {"pagelinks.html", "<CENTER><FONT FACE=\"Arial\" SIZE=\"2\"><A HREF=\"#BACKPAGE#\">Back</A>"
-                       " | <A HREF=\"#MAINPAGE#\">Index</A> | <A HREF=\"#NEXTPAGE#\">Next</A>"
-                       "</FONT></CENTER><BR>\r\n"},
-    {"tablecode.html",
-     "<TABLE BORDER=\"0\" CELLPADDING=\"5\" CELLSPACING=\"5\" ALIGN=\"Center\">\r\n"},
-};
+#include "ShippedTemplates.inc"
 
-bool Exists(const std::string &path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+// Text files of the program end their lines with CR LF; a line already ended so is
+// kept as it is.
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+bool WriteAll(int fd, const std::string &text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Creates the file only when no entry of that name exists: O_EXCL refuses an existing
+// name, a symbolic link included, so nothing is ever written through a link.
+void InstallIfMissing(const std::string &path, const std::string &text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const bool written = WriteAll(fd, text);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed)
+        ::unlink(path.c_str()); // our own half copy: the next start tries again
 }
 
 } // namespace
 
+std::string ShippedTemplate(std::string_view fileName) {
+    for (const auto &file : kShippedFiles)
+        if (file.name == fileName)
+            return WithCrLf(file.bytes);
+    return "";
+}
+
 void InstallDefaultTemplates(const std::string &programDir) {
-    for (const auto &t : kTemplates) {
-        const std::string path = programDir + "/" + t.fileName;
-        if (Exists(path))
-            continue;
-        std::ofstream out(path, std::ios::binary);
-        out << t.text;
-    }
+    for (const auto &file : kShippedFiles)
+        InstallIfMissing(programDir + "/" + std::string(file.name), WithCrLf(file.bytes));
 }
 
 } // namespace varave

@@ -12,6 +12,7 @@
 #include "app/ProgramDirectory.h"
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
+#include "cli/OptionOverrides.h"
 #include "core/Paths.h"
 #include "core/WorkList.h"
 #include "imaging/ImagingLibrary.h"
@@ -35,14 +36,53 @@ const char *const kUsage =
     "remove   removes the files earlier runs generated in DIR and its sub-directories\n"
     "         (only when the option RemoveOld is ticked)\n"
     "\n"
-    "--set KEY=VALUE   overrides one option for this command (KEY as in the settings\n"
-    "                  store: Header, Width, TPerpage, Row, Col, RemoveOld, opt0..opt16, ...)\n"
+    "--set KEY=VALUE   overrides one option for this command (the keys are below)\n"
     "--quality Q       JPG quality, 100, 75 (default), 50 or 25\n"
     "--no-subdirs      leaves out the sub-directories of DIR\n"
     "--overwrite M     ask (default), all (yes to all) or none (no to all)\n"
     "--yes             confirms the removal of previously generated files\n"
     "\n"
+    "A cancelled command ends with \"Cancelled.\" on standard error.\n"
     "Exit status: 0 done, 1 cancelled, 2 usage error, 3 DIR is not a directory.\n";
+
+// The keys of --set, as the settings store names them (shown after the usage).
+const char *const kSetKeys =
+    "\n"
+    "Keys for --set (check boxes take 1 ticked or 0 unticked; defaults in brackets):\n"
+    "  Header        the page header template file [header.html in the program\n"
+    "                directory]\n"
+    "  Footer        the page footer template file [footer.html]\n"
+    "  PageLinks     the image page links template [pagelinks.html]; in it\n"
+    "                #BACKPAGE#, #MAINPAGE# and #NEXTPAGE# become the Back, Index\n"
+    "                and Next pages\n"
+    "  TableCode     the table header code template that starts each thumbnail table\n"
+    "                [tablecode.html]\n"
+    "  Width         largest thumbnail width in pixels [160]\n"
+    "  Height        largest thumbnail height in pixels [160]\n"
+    "  Startname     thumbnail names start with this [th_]\n"
+    "  Endname       web page names end with this [.html]\n"
+    "  TPerpage      thumbnails per web page [20]; also sets Row to 5 and Col to\n"
+    "                TPerpage/5\n"
+    "  Row           number of rows [5]; kept for the window, the pages follow\n"
+    "                TPerpage and Col\n"
+    "  Col           number of columns of the thumbnail table [4]\n"
+    "  MainName      name of the main page in each directory [index]\n"
+    "  ImagePage     image page names start with this [img_]\n"
+    "  VaravePage    names of the further thumbnail pages start with this [varave_]\n"
+    "  RemoveOld     remove previously generated files from the directories [1]\n"
+    "  DirNames      put the directory name on each web page [1]\n"
+    "  opt0 .. opt9  the image types to take [1 each]: opt0 BMP, opt1 GIF, opt2 JPG,\n"
+    "                opt3 JPEG, opt4 PCX, opt5 TGA, opt6 TIF, opt7 AVI, opt8 MPG,\n"
+    "                opt9 MPEG\n"
+    "  opt10         put the thumbnails in a table [1]\n"
+    "  opt11         make web pages for the thumbnails [1]\n"
+    "  opt12         make a web page for each image [1]\n"
+    "  opt13         put links to the other pages on thumbnail pages [1]\n"
+    "  opt14         put Back, Index and Next links on image pages [1]\n"
+    "  opt15         show image names on the web pages [1]\n"
+    "  opt16         show image file sizes on the web pages [1]\n"
+    "A TPerpage, Row or Col that is not a number is corrected (20, 5, 4) with a\n"
+    "warning; a Width or Height that is not a number leaves the last size in use.\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -134,6 +174,43 @@ std::string RemovalExamples(const GalleryOptions &options) {
            options.text(TextField::VaravePage) + "name" + end;
 }
 
+// Applies the --set overrides in the order given; warns where a value was corrected.
+void ApplyOverrides(GalleryOptions &options, const Command &command, CliHost &host) {
+    for (const auto &[key, value] : command.settings) {
+        try {
+            if (const auto warning = ApplyOverride(options, key, value))
+                host.Note("varave-cli: " + *warning);
+        } catch (const std::invalid_argument &e) {
+            throw UsageError(std::string("--set: ") + e.what());
+        } catch (const Error &e) {
+            throw UsageError("--set: " + e.description());
+        }
+    }
+}
+
+std::string Counted(int count, const char *singular, const char *plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+// "Removed 12 files in 3 folders."
+std::string RemovalSummary(const RemovalCount &count) {
+    if (count.files == 0)
+        return "Removed 0 files.";
+    return "Removed " + Counted(count.files, "file", "files") + " in " +
+           Counted(count.folders, "folder", "folders") + ".";
+}
+
+// The remove command: the removal tool, then one summary line.
+int RunRemoval(Engine &engine, CliHost &host, const GalleryOptions &options,
+               const std::string &folder) {
+    if (const auto count = RemoveFilesTool(engine, folder))
+        host.Note(options.checked(CheckField::RemoveOld)
+                      ? RemovalSummary(*count)
+                      : "Removed 0 files: the option RemoveOld is not ticked (--set RemoveOld=1).");
+    const bool cancelled = host.interrupted() || engine.run.CancelRequested;
+    return cancelled ? kExitCancelled : kExitOk;
+}
+
 // What closing the program leaves behind: no work lists and no thumbnail work file.
 void DeleteWorkFiles(const std::string &programDir) {
     for (const char *name : {kDirsList, kFilesList, kThumbnailWorkFile})
@@ -147,15 +224,7 @@ int Execute(const Command &command) {
     CliHost host(command.overwrite, command.yes);
     if (auto error = options.Load(store, kApplicationName))
         host.showError(error->number(), error->description());
-    for (const auto &[key, value] : command.settings) {
-        try {
-            options.SetByKey(key, value);
-        } catch (const std::invalid_argument &e) {
-            throw UsageError(std::string("--set: ") + e.what());
-        } catch (const Error &e) {
-            throw UsageError("--set: " + e.description());
-        }
-    }
+    ApplyOverrides(options, command, host);
     if (command.quality)
         options.SetText(TextField::JpegQuality, *command.quality);
     if (command.noSubdirs)
@@ -173,18 +242,20 @@ int Execute(const Command &command) {
     ImagingLibrary::Initialize(kApplicationName);
     Engine engine(host, options, programDir);
     host.onCancel = [&engine] { CancelRun(engine); };
-    InstallInterruptHandler();
+    host.cancelled = [&engine] { return engine.run.CancelRequested; };
+    host.run = &engine.run;
+    InstallSignalHandlers();
 
     int status = kExitOk;
     if (command.name == "run") {
         status = StartRun(engine) == RunOutcome::Cancelled ? kExitCancelled : kExitOk;
     } else {
-        RemoveFilesTool(engine, folder);
-        if (host.interrupted())
-            status = kExitCancelled;
+        status = RunRemoval(engine, host, options, folder);
     }
     DeleteWorkFiles(programDir);
     host.Flush();
+    if (status == kExitCancelled)
+        host.Note("Cancelled.");
     return status;
 }
 
@@ -200,6 +271,7 @@ int main(int argc, char **argv) {
     }
     if (args[0] == "--help" || args[0] == "-h") {
         std::fputs(kUsage, stdout);
+        std::fputs(kSetKeys, stdout);
         return kExitOk;
     }
     if (args[0] == "--version") {

@@ -1,0 +1,20 @@
+# Writes OUTPUT, a C++ include file holding the bytes of every file in FILES (a
+# ";"-separated list of paths) as { name, bytes, size } entries of kShippedFiles.
+# Run as: cmake -DOUTPUT=... -DFILES=... -P EmbedFiles.cmake
+set(text "// Generated at build time from the files shipped with the program; do not edit.\n")
+set(entries "")
+set(index 0)
+foreach(path IN LISTS FILES)
+  get_filename_component(name ${path} NAME)
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND text "inline constexpr char kShippedBytes${index}[] = {${bytes} 0};\n")
+  string(APPEND entries "    {\"${name}\", std::string_view(kShippedBytes${index}, ${size})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND text "inline constexpr ShippedFile kShippedFiles[] = {\n${entries}};\n")
+file(WRITE ${OUTPUT}.tmp "${text}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

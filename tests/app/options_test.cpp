@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include <QSettings>
 
 #include "app/GalleryOptions.h"
 #include "app/QtSettingsStore.h"
@@ -172,21 +175,99 @@ TEST_F(OptionsTest, SetByKeyRunsTheChangeHandlingAndRejectsBadInput) {
     EXPECT_THROW(options.SetByKey("DirNames", "2"), Error);
 }
 
-TEST(QtSettingsStore, KeepsValuesExactlyAsTypedUnderXdgConfigHome) {
+// Points the store at a configuration folder of its own for one test.
+struct QtSettingsStoreTest : ::testing::Test {
     test::TempDir config;
-    ::setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
     QtSettingsStore store;
+    QtSettingsStoreTest() { ::setenv("XDG_CONFIG_HOME", config.str().c_str(), 1); }
+    ~QtSettingsStoreTest() override { ::unsetenv("XDG_CONFIG_HOME"); }
+    std::filesystem::path File() const { return config.path() / "varave" / "varave.ini"; }
+    std::string Read(const std::string &key) const {
+        return store.Read("varave", "Main", key).value_or("<absent>");
+    }
+};
+
+TEST_F(QtSettingsStoreTest, KeepsValuesByteForByteUnderXdgConfigHome) {
     EXPECT_FALSE(store.Read("varave", "Main", "Startname").has_value());
-    const char *values[] = {"  spaced  ", "", "a, b", "quote\"d", "semi;colon", "100%", "ünï"};
-    for (const char *value : values) {
+    const std::string values[] = {"  spaced  ",
+                                  "",
+                                  " ",
+                                  "a, b",
+                                  "a,b",
+                                  "x=y;z",
+                                  "quote\"d",
+                                  "\"q\"",
+                                  "100%",
+                                  "\xC3\xBCn\xC3\xAF",
+                                  "\xE9t\xE9",
+                                  "\xFF\xFE",
+                                  "back\\slash\\",
+                                  "\\x41",
+                                  "@at",
+                                  "@@",
+                                  "@ x ",
+                                  "#hash",
+                                  "[br]",
+                                  "tab\there",
+                                  "line\nbreak\r",
+                                  std::string("n\0l", 3),
+                                  "\x01\x1F"
+                                  "f\x7F"};
+    for (const std::string &value : values) {
         ASSERT_TRUE(store.Write("varave", "Main", "Startname", value));
         EXPECT_EQ(store.Read("varave", "Main", "Startname"), std::optional<std::string>(value));
     }
-    EXPECT_TRUE(std::filesystem::exists(config.path() / "varave" / "varave.ini"));
+    EXPECT_TRUE(std::filesystem::exists(File()));
     EXPECT_EQ(DisplayName(store), "Pictorell");
     store.Write("varave", "Main", "PPName", "My Gallery");
     EXPECT_EQ(DisplayName(store), "My Gallery");
-    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(QtSettingsStoreTest, HandEditedValuesReadBackAsTheyStand) {
+    config.write("varave/varave.ini", "; written by hand\r\n"
+                                      "[Main]\r\n"
+                                      "Startname=a,b\r\n"
+                                      "Endname = x, y \r\n"
+                                      "MainName=\r\n"
+                                      "Header=\"  q  \"\r\n"
+                                      "Footer=quote\\\"d\r\n"
+                                      "ImagePage=C:\\pics\r\n"
+                                      "VaravePage=@@at\r\n"
+                                      "Width=\xE9t\xE9\r\n"
+                                      "[EditOptions]\r\n"
+                                      "Startname=other section\r\n");
+    const std::pair<const char *, const char *> expected[] = {
+        {"Startname", "a,b"},  {"Endname", "x, y"},    {"MainName", ""},
+        {"Header", "  q  "},   {"Footer", "quote\"d"}, {"ImagePage", "C:\\pics"},
+        {"VaravePage", "@at"}, {"Width", "\xE9t\xE9"}, {"Height", "<absent>"}};
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(Read(key), value) << key;
+    EXPECT_EQ(store.Read("varave", "EditOptions", "Startname"), "other section");
+
+    // Writing one key keeps every other value as it was.
+    ASSERT_TRUE(store.Write("varave", "Main", "Height", "90"));
+    for (const auto &[key, value] : expected) {
+        if (std::string(key) != "Height") {
+            EXPECT_EQ(Read(key), value) << key;
+        }
+    }
+    EXPECT_EQ(Read("Height"), "90");
+}
+
+TEST_F(QtSettingsStoreTest, FilesWrittenByEarlierVersionsReadAsBefore) {
+    // Earlier versions stored text through QSettings' own INI format.
+    const char *values[] = {"plain",     "  spaced  ",  "",      "a, b", "quote\"d",    "\"q\"",
+                            "x=y",       "semi;colon",  "100%",  "ünï",  "back\\slash", "@at",
+                            "tab\there", "line\nbreak", "#hash", "[br]"};
+    {
+        QSettings old(QString::fromStdString(File().string()), QSettings::IniFormat);
+        int i = 0;
+        for (const char *value : values)
+            old.setValue("Main/k" + QString::number(i++), QString::fromUtf8(value));
+    }
+    int i = 0;
+    for (const char *value : values)
+        EXPECT_EQ(Read("k" + std::to_string(i++)), value);
 }
 
 } // namespace

@@ -82,6 +82,8 @@ std::string PageFileName(const Engine &engine, std::int32_t page) {
 
 void MakePagesForImage(Engine &engine, const std::string &imagePath, bool isVideo,
                        const std::string &videoPath) {
+    if (engine.page.Closed)
+        return;
     if (engine.Box(kMakeThumbPages))
         AddToThumbnailPage(engine, imagePath, isVideo, videoPath);
     if (!isVideo && engine.Box(kMakeImagePages))
@@ -113,6 +115,7 @@ void AddToThumbnailPage(Engine &engine, const std::string &imagePath, bool isVid
 void WriteThumbnailPage(Engine &engine, const std::string &pagePath, const std::string &body,
                         const std::string &navigation) {
     const std::string heading = PageHeading(engine, pagePath);
+    engine.page.HandledPages.insert(pagePath);
     if (!ConfirmOverwrite(engine, pagePath))
         return;
     std::string text = body;
@@ -129,6 +132,15 @@ void WriteThumbnailPage(Engine &engine) {
     WriteThumbnailPage(engine, file, body, nav);
 }
 
+void FlushThumbnailPage(Engine &engine) {
+    ThumbnailPageState &page = engine.page;
+    if (page.PageBody.empty())
+        return;
+    if (!page.HandledPages.contains(page.PageFile))
+        WriteThumbnailPage(engine);
+    page.PageBody.clear();
+}
+
 std::string ThumbnailCell(const Engine &engine, const std::string &imagePath, bool isVideo,
                           const std::string &videoPath) {
     const std::string base = SplitPath(imagePath, kBaseName);
@@ -136,8 +148,10 @@ std::string ThumbnailCell(const Engine &engine, const std::string &imagePath, bo
     const bool imagePages = engine.Box(kMakeImagePages);
     const bool names = engine.Box(kShowImageNames), sizes = engine.Box(kShowFileSizes);
 
+    // A video's frame JPG is deleted after its thumbnail is made: the cell links to the
+    // video itself, with image pages or without.
     std::string target;
-    if (imagePages && isVideo)
+    if (isVideo)
         target = SplitPath(videoPath, kBaseName) + SplitPath(videoPath, kExtension);
     else if (imagePages)
         target = engine.Text(TextField::ImagePage) + base + engine.Text(TextField::Endname);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <map>
 #include <string_view>
@@ -242,12 +243,20 @@ QString KeyPath(const std::string &section, const std::string &key) {
     return Q(section) + "/" + Q(key);
 }
 
+// $XDG_CONFIG_HOME (default ~/.config) + "/varave/varave.ini" for application
+// "varave", looked up at every use: QSettings would keep the first folder it saw for
+// the rest of the process.
+QString SettingsFile(const std::string &application) {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config + "/" + Q(application) + "/" + Q(application) + ".ini";
+}
+
 } // namespace
 
 std::optional<std::string> QtSettingsStore::Read(const std::string &application,
                                                  const std::string &section,
                                                  const std::string &key) const {
-    QSettings settings(ByteIniFormat(), QSettings::UserScope, Q(application), Q(application));
+    QSettings settings(SettingsFile(application), ByteIniFormat());
     const QString path = KeyPath(section, key);
     if (!settings.contains(path))
         return std::nullopt;
@@ -257,7 +266,7 @@ std::optional<std::string> QtSettingsStore::Read(const std::string &application,
 
 bool QtSettingsStore::Write(const std::string &application, const std::string &section,
                             const std::string &key, const std::string &value) {
-    QSettings settings(ByteIniFormat(), QSettings::UserScope, Q(application), Q(application));
+    QSettings settings(SettingsFile(application), ByteIniFormat());
     settings.setValue(KeyPath(section, key), QByteArray(value.data(), qsizetype(value.size())));
     settings.sync();
     return settings.status() == QSettings::NoError;

@@ -173,7 +173,9 @@ std::string FormatValue(std::string_view value) {
 
 bool ReadIni(QIODevice &device, QSettings::SettingsMap &map) {
     const QByteArray bytes = device.readAll();
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (text.starts_with("\xEF\xBB\xBF")) // a byte order mark some editors put first
+        text.remove_prefix(3);
     std::string section;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
@@ -198,6 +200,8 @@ bool ReadIni(QIODevice &device, QSettings::SettingsMap &map) {
         if (equals == std::string_view::npos)
             continue;
         const std::string key(Trimmed(line.substr(0, equals)));
+        if (key.empty())
+            continue;
         const std::string value = ParseValue(line.substr(equals + 1));
         const std::string fullKey = section.empty() ? key : section + "/" + key;
         map.insert(QString::fromUtf8(fullKey.data(), qsizetype(fullKey.size())),

@@ -236,18 +236,21 @@ TEST_F(QtSettingsStoreTest, KeepsValuesByteForByteUnderXdgConfigHome) {
 }
 
 TEST_F(QtSettingsStoreTest, HandEditedValuesReadBackAsTheyStand) {
-    config.write("varave/varave.ini", "; written by hand\r\n"
-                                      "[Main]\r\n"
-                                      "Startname=a,b\r\n"
-                                      "Endname = x, y \r\n"
-                                      "MainName=\r\n"
-                                      "Header=\"  q  \"\r\n"
-                                      "Footer=quote\\\"d\r\n"
-                                      "ImagePage=C:\\pics\r\n"
-                                      "VaravePage=@@at\r\n"
-                                      "Width=\xE9t\xE9\r\n"
-                                      "[EditOptions]\r\n"
-                                      "Startname=other section\r\n");
+    config.write("varave/varave.ini",
+                 "\xEF\xBB\xBF[Main]\r\n" // saved by an editor that marks the byte order
+                 "; written by hand\r\n"
+                 "Startname=a,b\r\n"
+                 "Endname = x, y \r\n"
+                 "MainName=\r\n"
+                 "Header=\"  q  \"\r\n"
+                 "Footer=quote\\\"d\r\n"
+                 "ImagePage=C:\\pics\r\n"
+                 "VaravePage=@@at\r\n"
+                 "Width=\xE9t\xE9\r\n"
+                 "=no key\r\n"
+                 "no equals sign\r\n"
+                 "[EditOptions]\r\n"
+                 "Startname=other section\r\n");
     const std::pair<const char *, const char *> expected[] = {
         {"Startname", "a,b"},  {"Endname", "x, y"},    {"MainName", ""},
         {"Header", "  q  "},   {"Footer", "quote\"d"}, {"ImagePage", "C:\\pics"},

@@ -144,19 +144,16 @@ void FlushThumbnailPage(Engine &engine) {
 std::string ThumbnailCell(const Engine &engine, const std::string &imagePath, bool isVideo,
                           const std::string &videoPath) {
     const std::string base = SplitPath(imagePath, kBaseName);
-    const std::string name = base + SplitPath(imagePath, kExtension);
+    // A video's frame JPG is deleted once its thumbnail is made: the cell links to,
+    // names and sizes the video itself, with image pages or without.
+    const std::string &shown = isVideo ? videoPath : imagePath;
+    const std::string name = SplitPath(shown, kBaseName) + SplitPath(shown, kExtension);
     const bool imagePages = engine.Box(kMakeImagePages);
     const bool names = engine.Box(kShowImageNames), sizes = engine.Box(kShowFileSizes);
 
-    // A video's frame JPG is deleted after its thumbnail is made: the cell links to the
-    // video itself, with image pages or without.
-    std::string target;
-    if (isVideo)
-        target = SplitPath(videoPath, kBaseName) + SplitPath(videoPath, kExtension);
-    else if (imagePages)
+    std::string target = name;
+    if (imagePages && !isVideo)
         target = engine.Text(TextField::ImagePage) + base + engine.Text(TextField::Endname);
-    else
-        target = name;
 
     std::string cell = "<A HREF=\"" + UrlValue(target) + "\">" + "<IMG SRC=\"" +
                        UrlValue(engine.Text(TextField::Startname) + base + ".jpg") +
@@ -166,7 +163,7 @@ std::string ThumbnailCell(const Engine &engine, const std::string &imagePath, bo
     if (names)
         cell += PageText(name) + (imagePages ? "" : "</font>");
     if (sizes)
-        cell += FileSizeText(engine, imagePath);
+        cell += FileSizeText(engine, shown);
     if (names || sizes)
         cell += "</FONT>";
     return cell + "</A>";

@@ -134,7 +134,7 @@ TEST_F(PagesTest, ListLayoutWithoutTableOrNavigation) {
 
 TEST_F(PagesTest, CellsForEveryCaptionCombination) {
     const std::string image = tree.write("Photo.JPG", std::string(500, 'x')).string();
-    const std::string video = tree.str() + "/Clip.AVI";
+    const std::string video = tree.write("Clip.AVI", std::string(3000, 'v')).string();
     const struct {
         bool names, sizes, imagePages, isVideo;
         const char *cell;
@@ -158,9 +158,16 @@ TEST_F(PagesTest, CellsForEveryCaptionCombination) {
          "<A HREF=\"img_Photo.html\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
         {false, false, true, true,
          "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
-        // The frame JPG is deleted after the run: a video links to itself either way.
+        // The frame JPG is deleted after the run: a video's cell links to, names and
+        // sizes the video itself either way.
         {false, false, false, true,
          "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
+        {true, true, true, true,
+         "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"><BR><FONT FACE=\"Arial\" "
+         "Size=\"1\">Clip.AVI (2 KB)</FONT></A>"},
+        {true, true, false, true,
+         "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"><BR><FONT FACE=\"Arial\" "
+         "Size=\"1\">Clip.AVI</font> (2 KB)</FONT></A>"},
         {false, false, false, false,
          "<A HREF=\"Photo.JPG\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
     };

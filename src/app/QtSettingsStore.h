@@ -1,5 +1,6 @@
 // The settings store on QSettings: one INI file per application name under
-// $XDG_CONFIG_HOME (default ~/.config), one group per section.
+// $XDG_CONFIG_HOME (default ~/.config), one group per section. Values are kept byte
+// for byte: any bytes, commas, quotes, blanks at either end, the empty value.
 #pragma once
 
 #include "app/SettingsStore.h"

@@ -1,8 +1,13 @@
 #include "run/RunDriver.h"
 
+#include <cerrno>
 #include <cmath>
 #include <exception>
+#include <optional>
 
+#include <sys/stat.h>
+
+#include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
 #include "core/WorkList.h"
@@ -35,8 +40,8 @@ bool LoadFileIndex(Engine &engine) {
         return false;
     while (auto line = files.ReadLine()) {
         if (!line->empty() && IsKnownImageType(ToLower(SplitPath(*line, kExtension))))
-            ++index.imageCountByDir[ToLower(DirectoryOf(*line))];
-        index.firstLineByLowerPath.try_emplace(ToLower(*line), index.lines.size());
+            ++index.imageCountByDir[WithTrailingSlash(DirectoryOf(*line))];
+        index.firstLineByPath.try_emplace(*line, index.lines.size());
         index.lines.push_back(std::move(*line));
     }
     index.loaded = true;
@@ -54,8 +59,8 @@ void ProgressStep(Engine &engine) {
     engine.host.setStatusLine2(std::to_string(percent) + "% Done");
 }
 
-// Moving on to the file's directory: count its images and flush the unfinished page
-// of the directory before.
+// Moving on to the file's directory (as spelled: "Trip/" and "trip/" are two): count
+// its images and flush the unfinished page of the directory before.
 void EnterDirectory(Engine &engine, const std::string &dir) {
     if (engine.run.CurrentDir.empty()) {
         engine.run.CurrentDir = dir;
@@ -67,11 +72,7 @@ void EnterDirectory(Engine &engine, const std::string &dir) {
     engine.run.CurrentDir = dir;
     engine.page.ImageCount = CountDirectoryImages(engine, engine.run.CurrentDir);
     engine.page.CurrentPage = 0;
-    if (!engine.page.PageBody.empty()) {
-        if (!FileExists(engine.page.PageFile))
-            WriteThumbnailPage(engine);
-        engine.page.PageBody.clear();
-    }
+    FlushThumbnailPage(engine);
 }
 
 std::string SameNamedJpg(const std::string &path) {
@@ -101,33 +102,75 @@ void HandleFile(Engine &engine, const std::string &line, const std::string &ext)
     }
 }
 
-// The phases after the directory list, each only while no cancel came.
-void RunPhases(Engine &engine, const std::string &folder) {
+// Whether a work list can be written where the phase will write it: creates it empty
+// and checks that a regular file now stands at its name. The error when not.
+std::optional<Error> WorkListError(const std::string &path) {
+    errno = 0;
+    {
+        WorkListWriter list(path);
+        if (!list.ok())
+            return ErrorFromErrno(errno);
+        list.Close();
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return ErrorFromErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        return Error(kPathFileAccessError);
+    return std::nullopt;
+}
+
+// A run without its work lists cannot make anything: the user is told why, and the
+// run ends as a cancelled one.
+void ReportWorkListError(Engine &engine, const Error &error) {
+    engine.host.showError(error.number(), error.description());
+    engine.run.CancelRequested = true;
+}
+
+bool WorkListWritable(Engine &engine, const char *name) {
+    if (const auto error = WorkListError(engine.WorkFile(name))) {
+        ReportWorkListError(engine, *error);
+        return false;
+    }
+    return true;
+}
+
+// The phases after the directory list, each only while no cancel came. False when a
+// work list could not be written.
+bool RunPhases(Engine &engine, const std::string &folder) {
     engine.host.setBusyCursor(true);
     engine.host.setStatusLine1("Loading Directory List - Please Wait...");
-    if (!WriteDirectoryList(engine, folder, engine.options.checked(CheckField::IncludeSubdirs)))
-        return;
+    if (!WorkListWritable(engine, kDirsList))
+        return false;
+    errno = 0;
+    if (!WriteDirectoryList(engine, folder, engine.options.checked(CheckField::IncludeSubdirs))) {
+        ReportWorkListError(engine, ErrorFromErrno(errno));
+        return false;
+    }
     if (engine.run.CancelRequested)
-        return;
+        return true;
 
     if (engine.options.checked(CheckField::RemoveOld) && engine.host.confirmRemoval())
         RemoveGeneratedFiles(engine);
     if (engine.run.CancelRequested)
-        return;
+        return true;
 
     engine.host.setStatusLine1("Loading File List - Please Wait...");
+    if (!WorkListWritable(engine, kFilesList))
+        return false;
     BuildFileList(engine, false);
     if (engine.run.CancelRequested)
-        return;
+        return true;
 
     engine.host.setStatusLine1("Counting Thumbnails to Make...");
     CountThumbnailsToMake(engine);
     if (engine.run.CancelRequested)
-        return;
+        return true;
 
     engine.host.setStatusLine1("Making Thumbnails...");
     engine.host.setStatusLine2("0% Done");
     MakeThumbnails(engine);
+    return true;
 }
 
 } // namespace
@@ -154,11 +197,10 @@ RunOutcome StartRun(Engine &engine) {
 
     DeleteWorkLists(engine);
     engine.run.ImageTypePattern = BuildImageTypePattern(engine.options);
-    RunPhases(engine, engine.Text(TextField::LastDir));
+    const bool listsWritten = RunPhases(engine, engine.Text(TextField::LastDir));
 
     engine.host.yield();
-    if (!engine.page.PageBody.empty() && !FileExists(engine.page.PageFile))
-        WriteThumbnailPage(engine);
+    FlushThumbnailPage(engine);
     engine.page.Reset();
     engine.run.ImageTypePattern.clear();
 
@@ -166,7 +208,9 @@ RunOutcome StartRun(Engine &engine) {
     engine.host.setRemoveOldEnabled(true);
     engine.host.showProgressPanel(false);
     engine.host.setStatusLine1("Finished");
-    engine.host.showInfo("Done making thumbnails.");
+    // A run that could not write its work lists made nothing: its error box said so.
+    if (listsWritten)
+        engine.host.showInfo("Done making thumbnails.");
     const RunOutcome outcome =
         engine.run.CancelRequested ? RunOutcome::Cancelled : RunOutcome::Completed;
     engine.host.yield();
@@ -187,6 +231,7 @@ void CancelRun(Engine &engine) {
     engine.host.yield();
     DeleteWorkLists(engine);
     ResetRunRecords(engine);
+    engine.page.Closed = true;
     engine.host.setBusyCursor(false);
 }
 
@@ -201,7 +246,8 @@ void MakeThumbnails(Engine &engine) {
         if (!line.empty()) {
             try {
                 const std::string ext = ToLower(SplitPath(line, kExtension));
-                EnterDirectory(engine, WithTrailingSlash(ToLower(DirectoryOf(line))));
+                EnterDirectory(engine, WithTrailingSlash(DirectoryOf(line)));
+                engine.run.CurrentFile = line;
                 HandleFile(engine, line, ext);
             } catch (const std::exception &) {
                 // A failing step is skipped; the run goes on with the next file.
@@ -215,7 +261,7 @@ std::int32_t CountDirectoryImages(Engine &engine, std::string &dir) {
     dir = WithTrailingSlash(dir);
     if (!engine.fileIndex.loaded)
         LoadFileIndex(engine);
-    const auto found = engine.fileIndex.imageCountByDir.find(ToLower(dir));
+    const auto found = engine.fileIndex.imageCountByDir.find(dir);
     const std::int32_t count = found == engine.fileIndex.imageCountByDir.end() ? 0 : found->second;
     engine.page.PageCount = PageCountFor(engine, count);
     return count;

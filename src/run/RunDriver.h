@@ -11,7 +11,8 @@ namespace varave {
 enum class RunOutcome { Completed, Cancelled };
 
 // Runs every phase over the folder selected in the options (LastDir) and ends with
-// the Cancel command's clean-up. Tells whether the run was cancelled on the way.
+// the Cancel command's clean-up. Tells whether the run was cancelled on the way; a
+// run whose work lists cannot be written shows the error and ends as cancelled.
 RunOutcome StartRun(Engine &engine);
 
 // The Cancel command (also the last step of every run): sets the cancel flag,
@@ -21,8 +22,8 @@ void CancelRun(Engine &engine);
 // The thumbnail phase over files.txt.
 void MakeThumbnails(Engine &engine);
 
-// Number of listed images of a directory (a trailing "/" is appended to `dir`);
-// sets PageCount for it.
+// Number of listed images of a directory (a trailing "/" is appended to `dir`), the
+// directory compared as spelled; sets PageCount for it.
 std::int32_t CountDirectoryImages(Engine &engine, std::string &dir);
 
 // done / total in percent, rounded half to even; 0 on any arithmetic error.
@@ -32,8 +33,7 @@ std::int16_t PercentDone(std::int32_t done, std::int32_t total);
 void DoVprogress(Engine &engine, std::int16_t percent);
 
 // Reads files.txt once into the run's index: its lines, the first line of each path
-// (ignoring case) and the number of listed images per directory. False when the list
-// cannot be read.
+// and the number of listed images per directory. False when the list cannot be read.
 bool LoadFileIndex(Engine &engine);
 
 // The image-type pattern of the ticked type boxes: "*.bmp**.jpg*" for BMP and JPG.

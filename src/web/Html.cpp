@@ -9,7 +9,7 @@ std::string UrlValue(const std::string &name) {
     out.reserve(name.size());
     for (unsigned char c : name) {
         const bool encode = c < 0x20 || c == 0x7F || c == '%' || c == '"' || c == '#' || c == '?' ||
-                            c == '<' || c == '>' || c == '&';
+                            c == '<' || c == '>' || c == '&' || c == '\\';
         if (!encode) {
             out.push_back(static_cast<char>(c));
             continue;

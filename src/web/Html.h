@@ -6,7 +6,8 @@
 
 namespace varave {
 
-// For HREF and SRC values: % " # ? < > & and control bytes are percent-encoded.
+// For HREF and SRC values: % " # ? < > & \ and control bytes are percent-encoded
+// (browsers read a backslash as "/").
 std::string UrlValue(const std::string &name);
 
 // For page text: & < > " become entities.

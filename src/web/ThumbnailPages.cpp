@@ -82,6 +82,8 @@ std::string PageFileName(const Engine &engine, std::int32_t page) {
 
 void MakePagesForImage(Engine &engine, const std::string &imagePath, bool isVideo,
                        const std::string &videoPath) {
+    if (engine.page.Closed)
+        return;
     if (engine.Box(kMakeThumbPages))
         AddToThumbnailPage(engine, imagePath, isVideo, videoPath);
     if (!isVideo && engine.Box(kMakeImagePages))
@@ -113,6 +115,7 @@ void AddToThumbnailPage(Engine &engine, const std::string &imagePath, bool isVid
 void WriteThumbnailPage(Engine &engine, const std::string &pagePath, const std::string &body,
                         const std::string &navigation) {
     const std::string heading = PageHeading(engine, pagePath);
+    engine.page.HandledPages.insert(pagePath);
     if (!ConfirmOverwrite(engine, pagePath))
         return;
     std::string text = body;
@@ -129,20 +132,28 @@ void WriteThumbnailPage(Engine &engine) {
     WriteThumbnailPage(engine, file, body, nav);
 }
 
+void FlushThumbnailPage(Engine &engine) {
+    ThumbnailPageState &page = engine.page;
+    if (page.PageBody.empty())
+        return;
+    if (!page.HandledPages.contains(page.PageFile))
+        WriteThumbnailPage(engine);
+    page.PageBody.clear();
+}
+
 std::string ThumbnailCell(const Engine &engine, const std::string &imagePath, bool isVideo,
                           const std::string &videoPath) {
     const std::string base = SplitPath(imagePath, kBaseName);
-    const std::string name = base + SplitPath(imagePath, kExtension);
+    // A video's frame JPG is deleted once its thumbnail is made: the cell links to,
+    // names and sizes the video itself, with image pages or without.
+    const std::string &shown = isVideo ? videoPath : imagePath;
+    const std::string name = SplitPath(shown, kBaseName) + SplitPath(shown, kExtension);
     const bool imagePages = engine.Box(kMakeImagePages);
     const bool names = engine.Box(kShowImageNames), sizes = engine.Box(kShowFileSizes);
 
-    std::string target;
-    if (imagePages && isVideo)
-        target = SplitPath(videoPath, kBaseName) + SplitPath(videoPath, kExtension);
-    else if (imagePages)
+    std::string target = name;
+    if (imagePages && !isVideo)
         target = engine.Text(TextField::ImagePage) + base + engine.Text(TextField::Endname);
-    else
-        target = name;
 
     std::string cell = "<A HREF=\"" + UrlValue(target) + "\">" + "<IMG SRC=\"" +
                        UrlValue(engine.Text(TextField::Startname) + base + ".jpg") +
@@ -152,7 +163,7 @@ std::string ThumbnailCell(const Engine &engine, const std::string &imagePath, bo
     if (names)
         cell += PageText(name) + (imagePages ? "" : "</font>");
     if (sizes)
-        cell += FileSizeText(engine, imagePath);
+        cell += FileSizeText(engine, shown);
     if (names || sizes)
         cell += "</FONT>";
     return cell + "</A>";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 #include "app/GalleryOptions.h"
 #include "app/QtSettingsStore.h"
@@ -172,21 +174,129 @@ TEST_F(OptionsTest, SetByKeyRunsTheChangeHandlingAndRejectsBadInput) {
     EXPECT_THROW(options.SetByKey("DirNames", "2"), Error);
 }
 
-TEST(QtSettingsStore, KeepsValuesExactlyAsTypedUnderXdgConfigHome) {
+// Points the store at a configuration folder of its own for one test. QSettings
+// keeps the contents of a file it has seen in memory, so Read parses a copy of the
+// file at a path never seen before: what is checked is the text on disk.
+struct QtSettingsStoreTest : ::testing::Test {
     test::TempDir config;
-    ::setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    std::vector<std::unique_ptr<test::TempDir>> copies;
     QtSettingsStore store;
+    QtSettingsStoreTest() { UseConfig(config); }
+    ~QtSettingsStoreTest() override { ::unsetenv("XDG_CONFIG_HOME"); }
+    static void UseConfig(const test::TempDir &dir) {
+        ::setenv("XDG_CONFIG_HOME", dir.str().c_str(), 1);
+    }
+    std::filesystem::path File() const { return config.path() / "varave" / "varave.ini"; }
+    std::optional<std::string> Read(const std::string &section, const std::string &key) {
+        copies.push_back(std::make_unique<test::TempDir>());
+        copies.back()->write("varave/varave.ini", test::ReadFileBytes(File()));
+        UseConfig(*copies.back());
+        const auto value = store.Read("varave", section, key);
+        UseConfig(config);
+        return value;
+    }
+    std::string Read(const std::string &key) { return Read("Main", key).value_or("<absent>"); }
+};
+
+TEST_F(QtSettingsStoreTest, KeepsValuesByteForByteUnderXdgConfigHome) {
     EXPECT_FALSE(store.Read("varave", "Main", "Startname").has_value());
-    const char *values[] = {"  spaced  ", "", "a, b", "quote\"d", "semi;colon", "100%", "ünï"};
-    for (const char *value : values) {
+    const std::string values[] = {"  spaced  ",
+                                  "",
+                                  " ",
+                                  "a, b",
+                                  "a,b",
+                                  "x=y;z",
+                                  "quote\"d",
+                                  "\"q\"",
+                                  "100%",
+                                  "\xC3\xBCn\xC3\xAF",
+                                  "\xE9t\xE9",
+                                  "\xFF\xFE",
+                                  "back\\slash\\",
+                                  "\\x41",
+                                  "@at",
+                                  "@@",
+                                  "@ x ",
+                                  "#hash",
+                                  "[br]",
+                                  "tab\there",
+                                  "line\nbreak\r",
+                                  std::string("n\0l", 3),
+                                  "\x01\x1F"
+                                  "f\x7F"};
+    for (const std::string &value : values) {
         ASSERT_TRUE(store.Write("varave", "Main", "Startname", value));
+        EXPECT_EQ(Read("Startname"), value);
         EXPECT_EQ(store.Read("varave", "Main", "Startname"), std::optional<std::string>(value));
     }
-    EXPECT_TRUE(std::filesystem::exists(config.path() / "varave" / "varave.ini"));
     EXPECT_EQ(DisplayName(store), "Pictorell");
     store.Write("varave", "Main", "PPName", "My Gallery");
     EXPECT_EQ(DisplayName(store), "My Gallery");
-    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Read("PPName"), "My Gallery");
+}
+
+TEST_F(QtSettingsStoreTest, HandEditedValuesReadBackAsTheyStand) {
+    config.write("varave/varave.ini",
+                 "\xEF\xBB\xBF[Main]\r\n" // saved by an editor that marks the byte order
+                 "; written by hand\r\n"
+                 "Startname=a,b\r\n"
+                 "Endname = x, y \r\n"
+                 "MainName=\r\n"
+                 "Header=\"  q  \"\r\n"
+                 "Footer=quote\\\"d\r\n"
+                 "ImagePage=C:\\pics\r\n"
+                 "VaravePage=@@at\r\n"
+                 "Width=\xE9t\xE9\r\n"
+                 "=no key\r\n"
+                 "no equals sign\r\n"
+                 "[EditOptions]\r\n"
+                 "Startname=other section\r\n");
+    const std::pair<const char *, const char *> expected[] = {
+        {"Startname", "a,b"},  {"Endname", "x, y"},    {"MainName", ""},
+        {"Header", "  q  "},   {"Footer", "quote\"d"}, {"ImagePage", "C:\\pics"},
+        {"VaravePage", "@at"}, {"Width", "\xE9t\xE9"}, {"Height", "<absent>"}};
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(store.Read("varave", "Main", key).value_or("<absent>"), value) << key;
+    EXPECT_EQ(store.Read("varave", "EditOptions", "Startname"), "other section");
+
+    // Writing one key keeps every other value as it was.
+    ASSERT_TRUE(store.Write("varave", "Main", "Height", "90"));
+    for (const auto &[key, value] : expected) {
+        if (std::string(key) != "Height") {
+            EXPECT_EQ(Read(key), value) << key;
+        }
+    }
+    EXPECT_EQ(Read("Height"), "90");
+    EXPECT_EQ(Read("EditOptions", "Startname"), "other section");
+}
+
+TEST_F(QtSettingsStoreTest, FilesWrittenByEarlierVersionsReadAsBefore) {
+    // Text as earlier versions stored it through QSettings' own INI format.
+    config.write("varave/varave.ini", "[Main]\n"
+                                      "k0=plain\n"
+                                      "k1=\"  spaced  \"\n"
+                                      "k2=\n"
+                                      "k3=\"a, b\"\n"
+                                      "k4=quote\\\"d\n"
+                                      "k5=\\\"q\\\"\n"
+                                      "k6=\"x=y\"\n"
+                                      "k7=\"semi;colon\"\n"
+                                      "k8=100%\n"
+                                      "k9=\xC3\xBCn\xC3\xAF\n"
+                                      "k10=back\\\\slash\n"
+                                      "k11=@@at\n"
+                                      "k12=tab\\there\n"
+                                      "k13=line\\nbreak\n"
+                                      "k14=#hash\n"
+                                      "k15=[br]\n");
+    const char *values[] = {
+        "plain",       "  spaced  ", "",           "a, b",        "quote\"d",
+        "\"q\"",       "x=y",        "semi;colon", "100%",        "\xC3\xBCn\xC3\xAF",
+        "back\\slash", "@at",        "tab\there",  "line\nbreak", "#hash",
+        "[br]"};
+    int i = 0;
+    for (const char *value : values)
+        EXPECT_EQ(Read("k" + std::to_string(i++)), value);
 }
 
 } // namespace

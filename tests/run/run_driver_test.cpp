@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/Paths.h"
 #include "core/WorkList.h"
 #include "run/RunDriver.h"
+#include "support/CliRunner.h"
 #include "support/EngineFixture.h"
+#include "support/Images.h"
 
 namespace varave {
 namespace {
 
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 TEST(PercentDone, RoundsHalfToEvenAndGivesZeroOnArithmeticErrors) {
@@ -87,24 +93,83 @@ TEST_F(RunDriverTest, CancelInAnyPhaseSkipsTheRestAndEndsNormally) {
     }
 }
 
-TEST_F(RunDriverTest, CountDirectoryImagesCountsKnownTypesOfOneDirectoryIgnoringCase) {
+TEST_F(RunDriverTest, CountDirectoryImagesCountsKnownTypesOfOneDirectoryAsSpelled) {
     {
         WorkListWriter files(programDir.str() + "/files.txt");
         for (const char *line : {"/g/A/1.jpg", "/g/a/2.MPG", "/g/A/3.txt", "/g/A/sub/4.jpg", "",
-                                 "/g/A/5.avi", "/g/B/6.jpg"})
+                                 "/g/A/5.AVI", "/g/B/6.jpg"})
             files.WriteLine(line);
     }
-    options.SetText(TextField::TPerpage, "2");
-    std::string dir = "/g/a";
-    EXPECT_EQ(CountDirectoryImages(engine, dir), 3);
-    EXPECT_EQ(dir, "/g/a/");
-    EXPECT_EQ(engine.page.PageCount, 2);
-    std::string other = "/g/b/";
-    EXPECT_EQ(CountDirectoryImages(engine, other), 1);
-    EXPECT_EQ(engine.page.PageCount, 1);
-    std::string none = "/nowhere";
-    EXPECT_EQ(CountDirectoryImages(engine, none), 0);
-    EXPECT_EQ(engine.page.PageCount, 1);
+    options.SetText(TextField::TPerpage, "1");
+    const struct {
+        const char *dir, *withSlash;
+        int count, pages;
+    } cases[] = {{"/g/A", "/g/A/", 2, 2},
+                 {"/g/a/", "/g/a/", 1, 1},
+                 {"/g/B/", "/g/B/", 1, 1},
+                 {"/g/b", "/g/b/", 0, 1},
+                 {"/nowhere", "/nowhere/", 0, 1}};
+    for (const auto &c : cases) {
+        std::string dir = c.dir;
+        EXPECT_EQ(CountDirectoryImages(engine, dir), c.count) << c.dir;
+        EXPECT_EQ(dir, c.withSlash);
+        EXPECT_EQ(engine.page.PageCount, c.pages) << c.dir;
+    }
+}
+
+TEST_F(RunDriverTest, WorkListsThatCannotBeWrittenEndTheRunAsCancelled) {
+    test::WritePicture(tree.str() + "/a.jpg", 8, 6);
+    options.SetCheckState(CheckField::RemoveOld, 0);
+    for (const char *list : {"dirs.txt", "files.txt"}) {
+        SCOPED_TRACE(list);
+        host.errors.clear();
+        host.infos.clear();
+        const fs::path blocker = programDir.mkdir(list); // a folder where the list goes
+        EXPECT_EQ(StartRun(engine), RunOutcome::Cancelled);
+        EXPECT_EQ(host.errors,
+                  (std::vector<std::pair<int, std::string>>{{75, "Path/File access error"}}));
+        EXPECT_TRUE(host.infos.empty()); // no "Done making thumbnails."
+        EXPECT_FALSE(fs::exists(tree.path() / "th_a.jpg"));
+        EXPECT_EQ(host.line1, "Finished");
+        EXPECT_TRUE(host.startEnabled);
+        fs::remove(blocker);
+    }
+    EXPECT_EQ(StartRun(engine), RunOutcome::Completed);
+    EXPECT_TRUE(fs::exists(tree.path() / "th_a.jpg"));
+}
+
+TEST(RunDriverCli, AFailedWorkListMakesTheCommandExitAsCancelled) {
+    test::CliRunner cli;
+    test::TempDir tree;
+    test::WritePicture(tree.str() + "/a.jpg", 8, 6);
+    cli.data.mkdir("varave/files.txt");
+    const test::CliResult result = cli.Run({"run", tree.str()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("75"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Path/File access error"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("Done making thumbnails."), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(tree.path() / "th_a.jpg"));
+}
+
+TEST_F(RunDriverTest, ACancelDuringAVideoCaptureAddsNoCell) {
+    const std::string video = tree.str() + "/clip.avi";
+    ASSERT_EQ(std::system(("ffmpeg -y -loglevel quiet -f lavfi -i testsrc=size=64x48:rate=25 "
+                           "-t 1 " +
+                           test::ShellQuote(video) + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    options.SetCheckState(CheckField::RemoveOld, 0);
+    bool cancelled = false;
+    host.onYield = [&](int) {
+        if (!cancelled && !host.runLog.empty() && host.runLog.back().starts_with("Converting")) {
+            cancelled = true;
+            CancelRun(engine);
+        }
+    };
+    EXPECT_EQ(StartRun(engine), RunOutcome::Cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(fs::exists(tree.path() / "index.html"));
+    EXPECT_FALSE(fs::exists(tree.path() / "clip.jpg")); // the frame JPG is gone too
 }
 
 TEST_F(RunDriverTest, RemovalRunsOnlyWhenTickedAndConfirmed) {

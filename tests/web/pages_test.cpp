@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -45,6 +46,12 @@ struct PagesTest : ::testing::Test, test::EngineFixture {
         options.SetText(field, programDir.write(name, text).string());
     }
     std::string Page(const std::string &rel) const { return ReadFileBytes(tree.path() / rel); }
+    // Deletes the thumbnails a run made, so that the next run lists only the pictures.
+    void RemoveThumbnails(const std::string &prefix = "th_") {
+        for (const auto &entry : fs::recursive_directory_iterator(tree.path()))
+            if (entry.path().filename().string().starts_with(prefix))
+                fs::remove(entry.path());
+    }
 };
 
 TEST_F(PagesTest, FortyFiveImagesMakeThreePagesOfTwentyTwentyAndFive) {
@@ -127,7 +134,7 @@ TEST_F(PagesTest, ListLayoutWithoutTableOrNavigation) {
 
 TEST_F(PagesTest, CellsForEveryCaptionCombination) {
     const std::string image = tree.write("Photo.JPG", std::string(500, 'x')).string();
-    const std::string video = tree.str() + "/Clip.AVI";
+    const std::string video = tree.write("Clip.AVI", std::string(3000, 'v')).string();
     const struct {
         bool names, sizes, imagePages, isVideo;
         const char *cell;
@@ -151,7 +158,17 @@ TEST_F(PagesTest, CellsForEveryCaptionCombination) {
          "<A HREF=\"img_Photo.html\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
         {false, false, true, true,
          "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
+        // The frame JPG is deleted after the run: a video's cell links to, names and
+        // sizes the video itself either way.
         {false, false, false, true,
+         "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
+        {true, true, true, true,
+         "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"><BR><FONT FACE=\"Arial\" "
+         "Size=\"1\">Clip.AVI (2 KB)</FONT></A>"},
+        {true, true, false, true,
+         "<A HREF=\"Clip.AVI\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"><BR><FONT FACE=\"Arial\" "
+         "Size=\"1\">Clip.AVI</font> (2 KB)</FONT></A>"},
+        {false, false, false, false,
          "<A HREF=\"Photo.JPG\"><IMG SRC=\"th_Photo.jpg\" Border=\"0\"></A>"},
     };
     for (const auto &c : cases) {
@@ -229,12 +246,101 @@ TEST_F(PagesTest, DirectoryHeadingNamesTheFolderBelowTheChosenOne) {
 TEST_F(PagesTest, NamesFromTheFileSystemCannotInjectMarkup) {
     test::WritePicture(tree.str() + "/a\"onerror=alert(1)&b#c.jpg", 8, 6);
     test::WritePicture(tree.str() + "/fine name.jpg", 8, 6);
+    test::WritePicture(tree.str() + "/back\\slash.jpg", 8, 6);
     StartRun(engine);
     const std::string page = Page("index.html");
     EXPECT_NE(page.find("<A HREF=\"img_a%22onerror=alert(1)%26b%23c.html\">"), std::string::npos);
     EXPECT_NE(page.find("a&quot;onerror=alert(1)&amp;b#c.jpg"), std::string::npos);
     EXPECT_NE(page.find("<IMG SRC=\"th_fine name.jpg\""), std::string::npos);
     EXPECT_EQ(page.find("\"onerror"), std::string::npos);
+    // Browsers read a backslash in a link as "/": it is encoded in links, kept in text.
+    EXPECT_NE(page.find("<A HREF=\"img_back%5Cslash.html\"><IMG SRC=\"th_back%5Cslash.jpg\""),
+              std::string::npos);
+    EXPECT_NE(page.find(">back\\slash.jpg ("), std::string::npos);
+    EXPECT_EQ(Page("img_back\\slash.html"),
+              "<CENTER><IMG SRC=\"back%5Cslash.jpg\"></CENTER>\r\n\r\n");
+}
+
+TEST_F(PagesTest, SiblingFoldersDifferingOnlyInCaseGetTwoPageSets) {
+    Pictures("Trip", 2);
+    Pictures("trip", 1);
+    Template(TextField::PageLinks, "[#BACKPAGE#|#NEXTPAGE#]");
+    StartRun(engine);
+    const std::string upper = Page("Trip/index.html"), lower = Page("trip/index.html");
+    EXPECT_EQ(Count(upper, "<TD"), 2u);
+    EXPECT_EQ(Count(lower, "<TD"), 1u);
+    EXPECT_TRUE(upper.ends_with("</TR></TABLE>\r\n\r\n"));
+    EXPECT_TRUE(lower.ends_with("</TR></TABLE>\r\n\r\n"));
+    EXPECT_TRUE(Page("Trip/img_p02.html").starts_with("[img_p01.html|index.html]"));
+    EXPECT_TRUE(Page("trip/img_p01.html").starts_with("[index.html|index.html]"));
+    EXPECT_TRUE(host.overwriteAsked.empty());
+}
+
+TEST_F(PagesTest, TheLastPartialPageIsAskedAboutLikeEveryOtherPage) {
+    Pictures("g", 7); // pages of 5 and 2
+    Pictures("h", 3); // one page, written when its last cell is added
+    options.SetText(TextField::TPerpage, "5");
+    options.SetText(TextField::Col, "5");
+    StartRun(engine);
+    ASSERT_EQ(Count(Page("g/varave_1.html"), "<TD"), 2u);
+    RemoveThumbnails();
+
+    // A second run with another header and "Yes to All": every page is new.
+    Template(TextField::Header, "NEW");
+    host.overwriteAnswers = {OverwriteButton::YesToAll};
+    StartRun(engine);
+    RemoveThumbnails();
+    for (const char *page : {"g/index.html", "g/varave_1.html", "h/index.html"})
+        EXPECT_TRUE(Page(page).starts_with("NEW")) << page;
+
+    // A third run answering "No" each time (only pages exist): each page is asked
+    // about once, not again when its directory ends, and stays as it was.
+    Template(TextField::Header, "NEWER");
+    host.overwriteAsked.clear();
+    StartRun(engine);
+    for (const char *page : {"g/index.html", "g/varave_1.html", "h/index.html"}) {
+        const std::string path = tree.str() + "/" + page;
+        EXPECT_EQ(std::count(host.overwriteAsked.begin(), host.overwriteAsked.end(), path), 1)
+            << page;
+        EXPECT_TRUE(Page(page).starts_with("NEW<")) << page;
+    }
+}
+
+TEST_F(PagesTest, BackAndNextSkipEntriesThatGetNoImagePage) {
+    Pictures("g", 1);
+    tree.write("g/p02.avi", "not a video"); // a video: its cell links to it, no page
+    tree.write("g/p03.jp", "unknown type"); // listed, since ".jp" is within ".jpg"
+    tree.mkdir("g/p04.jpg");                // a directory named like a picture
+    test::WritePicture(tree.str() + "/g/p05.jpg", 8, 6);
+    Template(TextField::PageLinks, "[#BACKPAGE#|#NEXTPAGE#]");
+    StartRun(engine);
+    EXPECT_TRUE(Page("g/img_p01.html").starts_with("[index.html|img_p05.html]"));
+    EXPECT_TRUE(Page("g/img_p05.html").starts_with("[img_p01.html|index.html]"));
+}
+
+TEST_F(PagesTest, ConvertedPicturesTakeTheirNeighboursFromTheirSourceLine) {
+    tree.mkdir("g");
+    tree.mkdir("both");
+    test::WritePicture(tree.str() + "/g/a.jpg", 8, 6);
+    test::WritePicture(tree.str() + "/g/scan.tif", 8, 6);
+    test::WritePicture(tree.str() + "/g/z.jpg", 8, 6);
+    // A picture beside a JPG of its own name shares that JPG's image page: the page
+    // never links to itself.
+    test::WritePicture(tree.str() + "/both/scan.jpg", 8, 6);
+    test::WritePicture(tree.str() + "/both/scan.tif", 8, 6);
+    test::WritePicture(tree.str() + "/both/z.jpg", 8, 6);
+    Template(TextField::PageLinks, "[#BACKPAGE#|#NEXTPAGE#]");
+    host.overwriteAnswers = {OverwriteButton::YesToAll};
+    StartRun(engine);
+    const struct {
+        const char *page, *links;
+    } cases[] = {{"g/img_a.html", "[index.html|img_scan.html]"},
+                 {"g/img_scan.html", "[img_a.html|img_z.html]"},
+                 {"g/img_z.html", "[img_scan.html|index.html]"},
+                 {"both/img_scan.html", "[index.html|img_z.html]"},
+                 {"both/img_z.html", "[img_scan.html|index.html]"}};
+    for (const auto &c : cases)
+        EXPECT_TRUE(Page(c.page).starts_with(c.links)) << c.page << ": " << Page(c.page);
 }
 
 TEST_F(PagesTest, WholeFileWritingEndsWithOneLineBreak) {

@@ -8,7 +8,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "core/GeneratedNames.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 
 namespace varave {
 
@@ -35,8 +37,13 @@ void ShowCountOnce(Engine &engine, const char *suffix) {
         engine.host.setStatusLine2(text);
 }
 
+// A directory whose attribute is exactly 16, reached without a link.
+bool IsPlainDirectory(const DirectoryEntry &entry) {
+    return entry.attributes == kAttrDirectory && !entry.isLink;
+}
+
 // The recursion of ScanDirectories. `visited` holds every directory already listed,
-// so a symbolic link back up the tree is listed once and never followed in a loop.
+// so a directory reached twice (a bind mount of the tree inside itself) is listed once.
 void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
               std::set<DirectoryId> &visited) {
     const std::vector<DirectoryEntry> entries = ListEntries(directory);
@@ -47,7 +54,7 @@ void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
     for (const auto &entry : entries) {
         if (engine.run.CancelRequested)
             return;
-        if (entry.attributes == kAttrDirectory)
+        if (IsPlainDirectory(entry))
             ++count;
     }
 
@@ -56,7 +63,7 @@ void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
     for (const auto &entry : entries) {
         if (engine.run.CancelRequested)
             return;
-        if (entry.attributes != kAttrDirectory)
+        if (!IsPlainDirectory(entry))
             continue;
         DirectoryId id;
         if (!IdentifyDirectory(directory + entry.name, id) || !visited.insert(id).second)
@@ -72,10 +79,11 @@ void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
         ScanTree(engine, directory + name + "/", out, visited);
 }
 
-bool IsListedImage(const Engine &engine, const std::string &path) {
-    const std::string extension = ToLower(SplitPath(path, kExtension));
+bool IsListedImage(const Engine &engine, const std::string &directory, const std::string &name) {
+    const std::string extension = ToLower(SplitPath(directory + name, kExtension));
     return !extension.empty() &&
-           ToLower(engine.run.ImageTypePattern).find(extension) != std::string::npos;
+           ToLower(engine.run.ImageTypePattern).find(extension) != std::string::npos &&
+           !IsGeneratedName(engine.options, GeneratedKind::Thumbnail, name);
 }
 
 } // namespace
@@ -92,7 +100,9 @@ std::vector<DirectoryEntry> ListEntries(const std::string &directory) {
         const int attributes = FileAttributes(directory, name);
         if (attributes < 0)
             continue;
-        entries.push_back({std::move(name), attributes});
+        struct stat own {};
+        const bool isLink = ::lstat((directory + name).c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        entries.push_back({std::move(name), attributes, isLink});
     }
     ::closedir(d);
     std::sort(entries.begin(), entries.end(), NameOrder);
@@ -129,7 +139,7 @@ void ListDirectoryFiles(Engine &engine, const std::string &directory, WorkListWr
         if (allEntries) {
             ++engine.run.FoundCount;
             out.WriteLine(path);
-        } else if (IsListedImage(engine, path)) {
+        } else if (IsListedImage(engine, directory, entry.name)) {
             ++engine.run.FoundCount;
             ShowCountOnce(engine, " Files Found");
             out.WriteLine(path);
@@ -165,14 +175,22 @@ void CountThumbnailsToMake(Engine &engine) {
     engine.host.showProgressBar(true);
 }
 
-bool WriteDirectoryList(Engine &engine, const std::string &folder, bool withSubdirectories) {
-    WorkListWriter dirs(engine.WorkFile(kDirsList));
-    if (!dirs.ok())
+bool WriteDirectoryList(Engine &engine, const std::string &folder, bool withSubdirectories,
+                        std::optional<Error> *failure) {
+    if (auto refusal = RootFolderProblem(folder)) {
+        if (failure)
+            *failure = std::move(refusal);
         return false;
+    }
+    WorkListWriter dirs(engine.WorkFile(kDirsList));
     dirs.WriteLine(folder);
-    if (withSubdirectories)
+    if (dirs.ok() && withSubdirectories)
         ScanDirectories(engine, WithTrailingSlash(folder), dirs);
-    return true;
+    if (dirs.Close())
+        return true;
+    if (failure)
+        *failure = ErrorFromErrno(dirs.error());
+    return false;
 }
 
 } // namespace varave

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "core/Error.h"
+#include "core/GeneratedNames.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "run/Scanning.h"
 
@@ -19,31 +21,26 @@ void SetLineOnce(Host &host, int line, const std::string &text) {
         host.setStatusLine2(text);
 }
 
-bool StartsWithIgnoringCase(const std::string &name, const std::string &prefix) {
-    return name.size() >= prefix.size() &&
-           ToLower(name.substr(0, prefix.size())) == ToLower(prefix);
+// Deletes the entry when its name is that of a generated file (prefix and extension,
+// see IsGeneratedName). Directories and read-only files are never deleted.
+void RemoveIfGenerated(Engine &engine, const std::string &directory, const DirectoryEntry &entry) {
+    if (entry.name.find('.') == std::string::npos ||
+        (entry.attributes & (kAttrDirectory | kAttrReadOnly)) != 0 ||
+        !IsAnyGeneratedName(engine.options, entry.name))
+        return;
+    engine.host.setRunLog(directory + entry.name);
+    ::unlink((directory + entry.name).c_str()); // a file that cannot be deleted is skipped
 }
 
-// Deletes the file when its name begins with one of the generated-file prefixes.
-// An empty prefix would match every name, so it never deletes anything.
-void RemoveIfGenerated(Engine &engine, const std::string &directory, const std::string &name) {
-    static constexpr TextField kPrefixes[] = {TextField::Startname, TextField::ImagePage,
-                                              TextField::VaravePage, TextField::MainName};
-    for (TextField field : kPrefixes) {
-        const std::string prefix = engine.Text(field);
-        if (prefix.empty() || !StartsWithIgnoringCase(name, prefix))
-            continue;
-        engine.host.setRunLog(directory + name);
-        ::unlink((directory + name).c_str()); // a directory or a locked file is skipped
-    }
+void ShowError(Engine &engine, const Error &error) {
+    engine.host.showError(error.number(), error.description());
 }
 
 } // namespace
 
 void RemoveInDirectory(Engine &engine, const std::string &directory) {
     for (const auto &entry : ListEntries(directory)) {
-        if (entry.name.find('.') != std::string::npos)
-            RemoveIfGenerated(engine, directory, entry.name);
+        RemoveIfGenerated(engine, directory, entry);
         engine.host.yield();
         if (engine.run.CancelRequested)
             break;
@@ -58,8 +55,7 @@ void RemoveGeneratedFiles(Engine &engine) {
         return;
     WorkListReader dirs(list);
     if (!dirs.ok()) {
-        const Error error = ErrorFromErrno(errno);
-        engine.host.showError(error.number(), error.description());
+        ShowError(engine, ErrorFromErrno(errno));
         return;
     }
     while (!engine.run.CancelRequested) {
@@ -72,11 +68,22 @@ void RemoveGeneratedFiles(Engine &engine) {
 }
 
 bool RemoveFilesTool(Engine &engine, const std::string &folder) {
+    if (auto refusal = RootFolderProblem(folder)) {
+        ShowError(engine, *refusal);
+        return false;
+    }
     if (!engine.host.confirmRemoval())
         return false;
     engine.run.CancelRequested = false;
     engine.host.yield();
-    WriteDirectoryList(engine, folder, true);
+    // Only the list written now may guide the removal: an older one is deleted first,
+    // and a list that cannot be written stops the tool.
+    DeleteFileIfExists(engine.WorkFile(kDirsList));
+    std::optional<Error> failure;
+    if (!WriteDirectoryList(engine, folder, true, &failure)) {
+        ShowError(engine, failure.value_or(Error(kDeviceIoError)));
+        return false;
+    }
     if (engine.options.checked(CheckField::RemoveOld))
         RemoveGeneratedFiles(engine);
     return true;

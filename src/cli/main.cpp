@@ -12,7 +12,9 @@
 #include "app/ProgramDirectory.h"
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
+#include "core/GeneratedNames.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "imaging/ImagingLibrary.h"
 #include "run/RunDriver.h"
@@ -128,10 +130,10 @@ std::string SelectedFolder(const std::string &directory) {
 }
 
 std::string RemovalExamples(const GalleryOptions &options) {
-    const std::string end = options.text(TextField::Endname);
-    return options.text(TextField::MainName) + end + "\n" + options.text(TextField::Startname) +
-           "name.jpg\n" + options.text(TextField::ImagePage) + "name" + end + "\n" +
-           options.text(TextField::VaravePage) + "name" + end;
+    std::string text;
+    for (const std::string &line : GeneratedNameExamples(options))
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 // What closing the program leaves behind: no work lists and no thumbnail work file.
@@ -166,6 +168,10 @@ int Execute(const Command &command) {
         return kExitNoDirectory;
     }
     const std::string folder = SelectedFolder(command.directory);
+    if (const auto refusal = RootFolderProblem(folder)) {
+        std::fprintf(stderr, "varave-cli: %s\n", refusal->description().c_str());
+        return kExitNoDirectory;
+    }
     options.SetText(TextField::LastDir, folder);
     host.removalExamples = RemovalExamples(options);
 

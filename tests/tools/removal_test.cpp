@@ -181,12 +181,12 @@ TEST_F(RemovalTest, ToolNeverWorksFromAStaleListAndReportsTheFailure) {
         WorkListWriter stale(programDir.str() + "/dirs.txt");
         stale.WriteLine(tree.str() + "/victim");
     }
-    // Any file write beyond a few bytes fails (EFBIG), even for root.
+    // Every file write fails (EFBIG), even for root.
     struct rlimit saved {};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit tiny = saved;
-    tiny.rlim_cur = 4;
+    tiny.rlim_cur = 0;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     const bool done = RemoveFilesTool(engine, tree.str() + "/chosen");
     ::setrlimit(RLIMIT_FSIZE, &saved);

@@ -36,6 +36,7 @@ const char *const kUsage =
     "run      makes the thumbnails and web pages of DIR and its sub-directories\n"
     "remove   removes the files earlier runs generated in DIR and its sub-directories\n"
     "         (only when the option RemoveOld is ticked)\n"
+    "Sub-directories: folders reached through links are not included.\n"
     "\n"
     "--set KEY=VALUE   overrides one option for this command (KEY as in the settings\n"
     "                  store: Header, Width, TPerpage, Row, Col, RemoveOld, opt0..opt16, ...)\n"

@@ -37,6 +37,15 @@ void ShowCountOnce(Engine &engine, const char *suffix) {
         engine.host.setStatusLine2(text);
 }
 
+// Whether a directory entry is itself a symbolic link (the listing's type when it
+// gives one, else the entry's own status).
+bool IsSymbolicLink(const dirent &entry, const std::string &path) {
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_LNK;
+    struct stat own {};
+    return ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+}
+
 // A directory whose attribute is exactly 16, reached without a link.
 bool IsPlainDirectory(const DirectoryEntry &entry) {
     return entry.attributes == kAttrDirectory && !entry.isLink;
@@ -100,8 +109,7 @@ std::vector<DirectoryEntry> ListEntries(const std::string &directory) {
         const int attributes = FileAttributes(directory, name);
         if (attributes < 0)
             continue;
-        struct stat own {};
-        const bool isLink = ::lstat((directory + name).c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        const bool isLink = IsSymbolicLink(*e, directory + name);
         entries.push_back({std::move(name), attributes, isLink});
     }
     ::closedir(d);

@@ -29,6 +29,10 @@ std::string TemporaryName(std::random_device &random) {
 } // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
+    if (target_.empty()) {
+        Fail(ENOENT);
+        return;
+    }
     struct stat existing {};
     const bool replacesRegularFile =
         ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);

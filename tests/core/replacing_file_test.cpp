@@ -87,6 +87,7 @@ TEST_F(ReplacingFileTest, AFailureOrAnAbandonedWriteLeavesTheOldFileAndNoTempora
     EXPECT_FALSE(nowhere.ok());
     EXPECT_EQ(nowhere.error(), ENOENT);
     EXPECT_EQ(nowhere.path(), ""); // a writer given this path fails instead of writing
+    EXPECT_EQ(WriteFileReplacing("", "x"), ENOENT);
     EXPECT_EQ(Names(), (std::vector<std::string>{"folder.html", "page.html"}));
 }
 

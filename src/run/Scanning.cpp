@@ -1,6 +1,7 @@
 #include "run/Scanning.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <strings.h>
 #include <utility>
@@ -125,19 +126,27 @@ void ScanDirectories(Engine &engine, const std::string &directory, WorkListWrite
     ScanTree(engine, directory, out, visited);
 }
 
-void BuildFileList(Engine &engine, bool allEntries) {
+bool BuildFileList(Engine &engine, bool allEntries, std::optional<Error> *failure) {
     engine.run.FoundCount = 0;
     WorkListReader dirs(engine.WorkFile(kDirsList));
+    if (!dirs.ok()) {
+        if (failure)
+            *failure = ErrorFromErrno(errno);
+        return false;
+    }
     WorkListWriter files(engine.WorkFile(kFilesList));
-    if (!dirs.ok() || !files.ok())
-        return;
-    while (!engine.run.CancelRequested) {
+    while (files.ok() && !engine.run.CancelRequested) {
         const auto line = dirs.ReadLine();
         if (!line || line->empty())
             break;
         ListDirectoryFiles(engine, WithTrailingSlash(*line), files, allEntries);
         engine.host.yield();
     }
+    if (files.Close())
+        return true;
+    if (failure)
+        *failure = ErrorFromErrno(files.error());
+    return false;
 }
 
 void ListDirectoryFiles(Engine &engine, const std::string &directory, WorkListWriter &out,

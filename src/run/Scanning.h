@@ -31,8 +31,9 @@ void ScanDirectories(Engine &engine, const std::string &directory, WorkListWrite
 // Lists the entries of every directory in dirs.txt into files.txt: every entry when
 // `allEntries`, else the entries whose extension occurs in the image-type pattern,
 // except the thumbnails of earlier runs (names the removal recognises as thumbnails),
-// so a run never makes thumbnails of thumbnails.
-void BuildFileList(Engine &engine, bool allEntries);
+// so a run never makes thumbnails of thumbnails. False when dirs.txt cannot be read or
+// files.txt cannot be written; `failure`, when given, then tells why.
+bool BuildFileList(Engine &engine, bool allEntries, std::optional<Error> *failure = nullptr);
 void ListDirectoryFiles(Engine &engine, const std::string &directory, WorkListWriter &out,
                         bool allEntries);
 

@@ -165,6 +165,28 @@ TEST_F(ScanningTest, EmptyFoldersAndLineBreaksInTheRootAreRefused) {
     EXPECT_TRUE(fs::exists(tree.path() / "a/th_keep.jpg"));
 }
 
+TEST_F(ScanningTest, ListsThatCannotBeWrittenOrReadAreReported) {
+    tree.write("a.jpg");
+    std::optional<Error> failure;
+    EXPECT_FALSE(BuildFileList(engine, false, &failure)); // no dirs.txt yet
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), 53);
+
+    WriteDirs();
+    programDir.mkdir("files.txt"); // a folder stands where the list goes
+    failure.reset();
+    EXPECT_FALSE(BuildFileList(engine, false, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), 75);
+
+    fs::remove(programDir.path() / "dirs.txt");
+    programDir.mkdir("dirs.txt");
+    failure.reset();
+    EXPECT_FALSE(WriteDirectoryList(engine, tree.str(), true, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), 75);
+}
+
 TEST_F(ScanningTest, AllEntriesModeListsEveryFileAndDirectory) {
     tree.write("a.txt");
     tree.write("sub/b.jpg");

@@ -13,7 +13,9 @@
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
 #include "cli/OptionOverrides.h"
+#include "core/GeneratedNames.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "imaging/ImagingLibrary.h"
 #include "run/RunDriver.h"
@@ -35,6 +37,7 @@ const char *const kUsage =
     "run      makes the thumbnails and web pages of DIR and its sub-directories\n"
     "remove   removes the files earlier runs generated in DIR and its sub-directories\n"
     "         (only when the option RemoveOld is ticked)\n"
+    "Sub-directories: folders reached through links are not included.\n"
     "\n"
     "--set KEY=VALUE   overrides one option for this command (the keys are below)\n"
     "--quality Q       JPG quality, 100, 75 (default), 50 or 25\n"
@@ -168,10 +171,10 @@ std::string SelectedFolder(const std::string &directory) {
 }
 
 std::string RemovalExamples(const GalleryOptions &options) {
-    const std::string end = options.text(TextField::Endname);
-    return options.text(TextField::MainName) + end + "\n" + options.text(TextField::Startname) +
-           "name.jpg\n" + options.text(TextField::ImagePage) + "name" + end + "\n" +
-           options.text(TextField::VaravePage) + "name" + end;
+    std::string text;
+    for (const std::string &line : GeneratedNameExamples(options))
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 // Applies the --set overrides in the order given; warns where a value was corrected.
@@ -235,6 +238,10 @@ int Execute(const Command &command) {
         return kExitNoDirectory;
     }
     const std::string folder = SelectedFolder(command.directory);
+    if (const auto refusal = RootFolderProblem(folder)) {
+        std::fprintf(stderr, "varave-cli: %s\n", refusal->description().c_str());
+        return kExitNoDirectory;
+    }
     options.SetText(TextField::LastDir, folder);
     host.removalExamples = RemovalExamples(options);
 

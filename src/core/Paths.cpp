@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,10 +37,6 @@ PathParts Split(const std::string &path) {
     }
     parts.base = text;
     return parts;
-}
-
-bool HasWildcard(const std::string &name) {
-    return name.find_first_of("*?") != std::string::npos;
 }
 
 bool IsVisibleFile(const std::string &fullPath, const std::string &name) {
@@ -78,25 +73,21 @@ bool FileExists(const std::string &path) {
     if (path.empty())
         return false;
     const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!HasWildcard(name))
-        return IsVisibleFile(path, name);
+    return IsVisibleFile(path, slash == std::string::npos ? path : path.substr(slash + 1));
+}
 
-    DIR *d = ::opendir(dir.c_str());
-    if (!d)
-        return false;
-    bool found = false;
-    while (dirent *entry = ::readdir(d)) {
-        const std::string candidate = entry->d_name;
-        if (::fnmatch(name.c_str(), candidate.c_str(), 0) == 0 &&
-            IsVisibleFile(WithTrailingSlash(dir) + candidate, candidate)) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
+bool NameIsTaken(const std::string &path) {
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool SameFile(const std::string &a, const std::string &b) {
+    if (a == b)
+        return true;
+    struct stat first {
+    }, second{};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int FileAttributes(const std::string &directory, const std::string &name) {

@@ -16,9 +16,18 @@ std::string SplitPath(const std::string &path, int part);
 // Drive and folder of a path (SplitPath parts 0 and 1), from one split.
 std::string DirectoryOf(const std::string &path);
 
-// True when the path names at least one existing file that is neither hidden nor a
-// directory; "*" and "?" in the last component are honoured. Never fails.
+// True when the path names an existing file that is neither hidden nor a directory.
+// The name is taken literally: "*" and "?" are ordinary characters. Never fails.
 bool FileExists(const std::string &path);
+
+// True when anything but a directory stands at the path itself: a file, a symbolic
+// link (even a dangling one), a named pipe. Links are not followed. The overwrite
+// question asks about every such name before a generated file replaces it.
+bool NameIsTaken(const std::string &path);
+
+// True when both paths name one file: the same text, or the same file on disk
+// (device and inode; links not followed).
+bool SameFile(const std::string &a, const std::string &b);
 
 // Attribute values of a directory entry: 16 directory, 1 read-only (owner may not
 // write), 2 hidden (dot-name). -1 when the entry cannot be examined.

@@ -2,23 +2,37 @@
 
 namespace varave {
 
-WorkListWriter::WorkListWriter(const std::string &path) : file_(std::fopen(path.c_str(), "wb")) {}
+namespace {
+constexpr std::size_t kFlushSize = 1 << 16;
+}
+
+WorkListWriter::WorkListWriter(const std::string &path) : file_(path) {}
 
 WorkListWriter::~WorkListWriter() {
     Close();
 }
 
 void WorkListWriter::WriteLine(const std::string &line) {
-    if (!file_)
+    if (closed_)
         return;
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fwrite("\r\n", 1, 2, file_);
+    pending_ += line;
+    pending_ += "\r\n";
+    if (pending_.size() >= kFlushSize)
+        Flush();
 }
 
-void WorkListWriter::Close() {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
+bool WorkListWriter::Flush() {
+    const bool flushed = file_.Write(pending_);
+    pending_.clear();
+    return flushed;
+}
+
+bool WorkListWriter::Close() {
+    if (!closed_) {
+        closed_ = true;
+        written_ = Flush() && file_.Commit();
+    }
+    return written_;
 }
 
 WorkListReader::WorkListReader(const std::string &path) : file_(std::fopen(path.c_str(), "rb")) {}

@@ -6,25 +6,40 @@
 #include <optional>
 #include <string>
 
+#include "core/ReplacingFile.h"
+
 namespace varave {
 
 inline constexpr const char *kDirsList = "dirs.txt";
 inline constexpr const char *kFilesList = "files.txt";
 
+// Writes a list as a new file that replaces the old one when closed (never through a
+// link or into a pipe at the list's name). Until then the old list, if any, stays.
 class WorkListWriter {
   public:
-    // Creates (truncates) the list; ok() tells whether it could be opened.
+    // Starts the new list; ok() tells whether it could be created.
     explicit WorkListWriter(const std::string &path);
+    // Closes the list (see Close) unless that was done.
     ~WorkListWriter();
     WorkListWriter(const WorkListWriter &) = delete;
     WorkListWriter &operator=(const WorkListWriter &) = delete;
 
-    bool ok() const { return file_ != nullptr; }
+    // True while the list is being written without failure, and after it was put in place.
+    bool ok() const { return file_.ok() || written_; }
     void WriteLine(const std::string &line);
-    void Close();
+    // Writes what is left and puts the list in place. False when the list could not be
+    // created, written or put in place: the old list, if any, is then left as it was.
+    bool Close();
+    // The errno value of the first failure, 0 while there is none.
+    int error() const { return file_.error(); }
 
   private:
-    std::FILE *file_ = nullptr;
+    bool Flush();
+
+    ReplacingFile file_;
+    std::string pending_;
+    bool closed_ = false;
+    bool written_ = false;
 };
 
 class WorkListReader {

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "core/ReplacingFile.h"
 #include "imaging/Dib.h"
 #include "imaging/ImagingLibrary.h"
 #include "imaging/VideoFrame.h"
@@ -54,13 +55,19 @@ void ReadSourceImage(Engine &engine, Reader read, const std::string &sourcePath,
 
 void WriteConvertedJpg(Engine &engine, const std::string &jpgPath, std::int16_t quality,
                        const ConversionBuffer &buffer) {
-    ImageDestination dest = ImagingLibrary::OpenFileDest(jpgPath);
+    ReplacingFile file(jpgPath);
+    ImageDestination dest = ImagingLibrary::OpenFileDest(file.path());
     if (!dest)
         ShowLibraryError(engine);
-    if (!ImagingLibrary::WriteRGBToJPG(dest, buffer.pixels, buffer.width, buffer.height, quality,
-                                       0))
+    const bool written =
+        ImagingLibrary::WriteRGBToJPG(dest, buffer.pixels, buffer.width, buffer.height, quality, 0);
+    if (!written)
         ShowLibraryError(engine);
     ImagingLibrary::CloseDest(dest);
+    if (written && !file.Commit()) {
+        const Error error = ErrorFromErrno(file.error());
+        engine.host.showError(error.number(), error.description());
+    }
 }
 
 } // namespace
@@ -93,8 +100,8 @@ void CaptureVideoFrame(Engine &engine, const std::string &videoPath, const std::
     if (!frame || !bitmap.CreateFromPackedDIBPointer(frame->data(), frame->size()))
         return;
     const std::string bmpPath = engine.WorkFile(kVideoFrameWorkFile);
-    DeleteFileIfExists(bmpPath);
-    if (bitmap.WriteToFile(bmpPath))
+    ReplacingFile work(bmpPath);
+    if (bitmap.WriteToFile(work.path()) && work.Commit())
         ConvertToJpg(engine, bmpPath, jpgPath);
 }
 

@@ -7,7 +7,9 @@
 namespace varave {
 
 bool ConfirmOverwrite(Engine &engine, const std::string &path) {
-    if (!FileExists(path) || engine.run.OverwriteMode == kOverwriteYesToAll)
+    // A link (even a dangling one) or a pipe at the name counts as a file: the write
+    // replaces it, so the user is asked first.
+    if (!NameIsTaken(path) || engine.run.OverwriteMode == kOverwriteYesToAll)
         return true;
     if (engine.run.OverwriteMode == kOverwriteNoToAll)
         return false;

@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "run/FileActions.h"
 #include "run/Scanning.h"
@@ -184,6 +185,10 @@ std::string BuildImageTypePattern(const Options &options) {
 }
 
 RunOutcome StartRun(Engine &engine) {
+    if (const auto refusal = RootFolderProblem(engine.Text(TextField::LastDir))) {
+        engine.host.showError(refusal->number(), refusal->description());
+        return RunOutcome::Cancelled;
+    }
     engine.host.setDrawnBar(0);
     engine.run.OverwriteMode = kOverwriteUnanswered;
     engine.run.CancelRequested = false;

@@ -1,6 +1,7 @@
 #include "run/Scanning.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <strings.h>
 #include <utility>
@@ -8,7 +9,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "core/GeneratedNames.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 
 namespace varave {
 
@@ -35,8 +38,22 @@ void ShowCountOnce(Engine &engine, const char *suffix) {
         engine.host.setStatusLine2(text);
 }
 
+// Whether a directory entry is itself a symbolic link (the listing's type when it
+// gives one, else the entry's own status).
+bool IsSymbolicLink(const dirent &entry, const std::string &path) {
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_LNK;
+    struct stat own {};
+    return ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+}
+
+// A directory whose attribute is exactly 16, reached without a link.
+bool IsPlainDirectory(const DirectoryEntry &entry) {
+    return entry.attributes == kAttrDirectory && !entry.isLink;
+}
+
 // The recursion of ScanDirectories. `visited` holds every directory already listed,
-// so a symbolic link back up the tree is listed once and never followed in a loop.
+// so a directory reached twice (a bind mount of the tree inside itself) is listed once.
 void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
               std::set<DirectoryId> &visited) {
     const std::vector<DirectoryEntry> entries = ListEntries(directory);
@@ -47,7 +64,7 @@ void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
     for (const auto &entry : entries) {
         if (engine.run.CancelRequested)
             return;
-        if (entry.attributes == kAttrDirectory)
+        if (IsPlainDirectory(entry))
             ++count;
     }
 
@@ -56,7 +73,7 @@ void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
     for (const auto &entry : entries) {
         if (engine.run.CancelRequested)
             return;
-        if (entry.attributes != kAttrDirectory)
+        if (!IsPlainDirectory(entry))
             continue;
         DirectoryId id;
         if (!IdentifyDirectory(directory + entry.name, id) || !visited.insert(id).second)
@@ -72,10 +89,11 @@ void ScanTree(Engine &engine, const std::string &directory, WorkListWriter &out,
         ScanTree(engine, directory + name + "/", out, visited);
 }
 
-bool IsListedImage(const Engine &engine, const std::string &path) {
-    const std::string extension = ToLower(SplitPath(path, kExtension));
+bool IsListedImage(const Engine &engine, const std::string &directory, const std::string &name) {
+    const std::string extension = ToLower(SplitPath(directory + name, kExtension));
     return !extension.empty() &&
-           ToLower(engine.run.ImageTypePattern).find(extension) != std::string::npos;
+           ToLower(engine.run.ImageTypePattern).find(extension) != std::string::npos &&
+           !IsGeneratedName(engine.options, GeneratedKind::Thumbnail, name);
 }
 
 } // namespace
@@ -92,7 +110,8 @@ std::vector<DirectoryEntry> ListEntries(const std::string &directory) {
         const int attributes = FileAttributes(directory, name);
         if (attributes < 0)
             continue;
-        entries.push_back({std::move(name), attributes});
+        const bool isLink = IsSymbolicLink(*e, directory + name);
+        entries.push_back({std::move(name), attributes, isLink});
     }
     ::closedir(d);
     std::sort(entries.begin(), entries.end(), NameOrder);
@@ -107,19 +126,27 @@ void ScanDirectories(Engine &engine, const std::string &directory, WorkListWrite
     ScanTree(engine, directory, out, visited);
 }
 
-void BuildFileList(Engine &engine, bool allEntries) {
+bool BuildFileList(Engine &engine, bool allEntries, std::optional<Error> *failure) {
     engine.run.FoundCount = 0;
     WorkListReader dirs(engine.WorkFile(kDirsList));
+    if (!dirs.ok()) {
+        if (failure)
+            *failure = ErrorFromErrno(errno);
+        return false;
+    }
     WorkListWriter files(engine.WorkFile(kFilesList));
-    if (!dirs.ok() || !files.ok())
-        return;
-    while (!engine.run.CancelRequested) {
+    while (files.ok() && !engine.run.CancelRequested) {
         const auto line = dirs.ReadLine();
         if (!line || line->empty())
             break;
         ListDirectoryFiles(engine, WithTrailingSlash(*line), files, allEntries);
         engine.host.yield();
     }
+    if (files.Close())
+        return true;
+    if (failure)
+        *failure = ErrorFromErrno(files.error());
+    return false;
 }
 
 void ListDirectoryFiles(Engine &engine, const std::string &directory, WorkListWriter &out,
@@ -129,7 +156,7 @@ void ListDirectoryFiles(Engine &engine, const std::string &directory, WorkListWr
         if (allEntries) {
             ++engine.run.FoundCount;
             out.WriteLine(path);
-        } else if (IsListedImage(engine, path)) {
+        } else if (IsListedImage(engine, directory, entry.name)) {
             ++engine.run.FoundCount;
             ShowCountOnce(engine, " Files Found");
             out.WriteLine(path);
@@ -165,14 +192,22 @@ void CountThumbnailsToMake(Engine &engine) {
     engine.host.showProgressBar(true);
 }
 
-bool WriteDirectoryList(Engine &engine, const std::string &folder, bool withSubdirectories) {
-    WorkListWriter dirs(engine.WorkFile(kDirsList));
-    if (!dirs.ok())
+bool WriteDirectoryList(Engine &engine, const std::string &folder, bool withSubdirectories,
+                        std::optional<Error> *failure) {
+    if (auto refusal = RootFolderProblem(folder)) {
+        if (failure)
+            *failure = std::move(refusal);
         return false;
+    }
+    WorkListWriter dirs(engine.WorkFile(kDirsList));
     dirs.WriteLine(folder);
-    if (withSubdirectories)
+    if (dirs.ok() && withSubdirectories)
         ScanDirectories(engine, WithTrailingSlash(folder), dirs);
-    return true;
+    if (dirs.Close())
+        return true;
+    if (failure)
+        *failure = ErrorFromErrno(dirs.error());
+    return false;
 }
 
 } // namespace varave

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "core/ReplacingFile.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/ImagingLibrary.h"
 #include "imaging/PictureLoader.h"
@@ -20,6 +21,17 @@ namespace {
 std::string LogLine(const std::string &imagePath, const char *result) {
     return ToLower(SplitPath(imagePath, kBaseName)) + ToLower(SplitPath(imagePath, kExtension)) +
            result;
+}
+
+// Saves the rendered thumbnail as the work file tmpthumb.bmp, replacing whatever
+// stands at that name.
+void SaveWorkBitmap(const RgbImage &thumbnail, const std::string &bmpPath) {
+    ReplacingFile file(bmpPath);
+    if (!file.ok())
+        throw ErrorFromErrno(file.error());
+    SaveBmp24(thumbnail, file.path());
+    if (!file.Commit())
+        throw ErrorFromErrno(file.error());
 }
 
 } // namespace
@@ -52,12 +64,14 @@ void SaveThumbnail(Engine &engine, const std::string &prefix, const std::string 
                    const RgbImage &thumbnail) {
     try {
         const std::string thumbPath = ThumbnailPath(prefix, imagePath);
-        if (!ConfirmOverwrite(engine, thumbPath)) {
+        // With an empty prefix the thumbnail's name can be the picture's own: the
+        // picture is never replaced by its thumbnail, whatever the overwrite answer.
+        if (SameFile(thumbPath, imagePath) || !ConfirmOverwrite(engine, thumbPath)) {
             engine.host.setRunLog(LogLine(imagePath, " - SKIPPED"));
             return;
         }
         const std::string bmpPath = engine.WorkFile(kThumbnailWorkFile);
-        SaveBmp24(thumbnail, bmpPath);
+        SaveWorkBitmap(thumbnail, bmpPath);
         const bool written = WriteThumbnailJpg(bmpPath, thumbPath, quality);
         MakePagesForImage(engine, imagePath, isVideo, videoPath);
         engine.host.setRunLog(LogLine(imagePath, written ? " - OK" : " - ERROR"));
@@ -76,12 +90,13 @@ bool WriteThumbnailJpg(const std::string &bmpPath, const std::string &jpgPath,
     ImagingLibrary::CloseSource(source);
     if (!block)
         return false;
-    ImageDestination dest = ImagingLibrary::OpenFileDest(jpgPath);
+    ReplacingFile file(jpgPath);
+    ImageDestination dest = ImagingLibrary::OpenFileDest(file.path());
     if (!dest)
         return false;
     const bool written = ImagingLibrary::WriteRGBToJPG(dest, block, width, height, quality, 0);
     ImagingLibrary::CloseDest(dest);
-    return written;
+    return written && file.Commit();
 }
 
 } // namespace varave

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "core/Error.h"
+#include "core/GeneratedNames.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "run/Scanning.h"
 
@@ -19,26 +21,21 @@ void SetLineOnce(Host &host, int line, const std::string &text) {
         host.setStatusLine2(text);
 }
 
-bool StartsWithIgnoringCase(const std::string &name, const std::string &prefix) {
-    return name.size() >= prefix.size() &&
-           ToLower(name.substr(0, prefix.size())) == ToLower(prefix);
+// Deletes the entry when its name is that of a generated file (prefix and extension,
+// see IsGeneratedName); true when it was deleted. Directories and read-only files are
+// never deleted.
+bool RemoveIfGenerated(Engine &engine, const std::string &directory, const DirectoryEntry &entry) {
+    if (entry.name.find('.') == std::string::npos ||
+        (entry.attributes & (kAttrDirectory | kAttrReadOnly)) != 0 ||
+        !IsAnyGeneratedName(engine.options, entry.name))
+        return false;
+    engine.host.setRunLog(directory + entry.name);
+    // a file that cannot be deleted is skipped
+    return ::unlink((directory + entry.name).c_str()) == 0;
 }
 
-// Deletes the file when its name begins with one of the generated-file prefixes;
-// true when it was deleted. An empty prefix would match every name, so it never
-// deletes anything.
-bool RemoveIfGenerated(Engine &engine, const std::string &directory, const std::string &name) {
-    static constexpr TextField kPrefixes[] = {TextField::Startname, TextField::ImagePage,
-                                              TextField::VaravePage, TextField::MainName};
-    for (TextField field : kPrefixes) {
-        const std::string prefix = engine.Text(field);
-        if (prefix.empty() || !StartsWithIgnoringCase(name, prefix))
-            continue;
-        engine.host.setRunLog(directory + name);
-        if (::unlink((directory + name).c_str()) == 0) // a directory or a locked file is skipped
-            return true;
-    }
-    return false;
+void ShowError(Engine &engine, const Error &error) {
+    engine.host.showError(error.number(), error.description());
 }
 
 } // namespace
@@ -46,8 +43,7 @@ bool RemoveIfGenerated(Engine &engine, const std::string &directory, const std::
 int RemoveInDirectory(Engine &engine, const std::string &directory) {
     int removed = 0;
     for (const auto &entry : ListEntries(directory)) {
-        if (entry.name.find('.') != std::string::npos &&
-            RemoveIfGenerated(engine, directory, entry.name))
+        if (RemoveIfGenerated(engine, directory, entry))
             ++removed;
         engine.host.yield();
         if (engine.run.CancelRequested)
@@ -65,8 +61,7 @@ RemovalCount RemoveGeneratedFiles(Engine &engine) {
         return count;
     WorkListReader dirs(list);
     if (!dirs.ok()) {
-        const Error error = ErrorFromErrno(errno);
-        engine.host.showError(error.number(), error.description());
+        ShowError(engine, ErrorFromErrno(errno));
         return count;
     }
     while (!engine.run.CancelRequested) {
@@ -82,11 +77,22 @@ RemovalCount RemoveGeneratedFiles(Engine &engine) {
 }
 
 std::optional<RemovalCount> RemoveFilesTool(Engine &engine, const std::string &folder) {
+    if (auto refusal = RootFolderProblem(folder)) {
+        ShowError(engine, *refusal);
+        return std::nullopt;
+    }
     if (!engine.host.confirmRemoval())
         return std::nullopt;
     engine.run.CancelRequested = false;
     engine.host.yield();
-    WriteDirectoryList(engine, folder, true);
+    // Only the list written now may guide the removal: an older one is deleted first,
+    // and a list that cannot be written stops the tool.
+    DeleteFileIfExists(engine.WorkFile(kDirsList));
+    std::optional<Error> failure;
+    if (!WriteDirectoryList(engine, folder, true, &failure)) {
+        ShowError(engine, failure.value_or(Error(kDeviceIoError)));
+        return std::nullopt;
+    }
     if (engine.options.checked(CheckField::RemoveOld))
         return RemoveGeneratedFiles(engine);
     return RemovalCount{};

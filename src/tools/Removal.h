@@ -1,4 +1,5 @@
-// Removal of the files earlier runs generated, recognised by their name prefixes.
+// Removal of the files earlier runs generated, recognised by their names: a
+// generated-file prefix and the extension that kind of file is written with.
 #pragma once
 
 #include <optional>
@@ -18,12 +19,16 @@ struct RemovalCount {
 RemovalCount RemoveGeneratedFiles(Engine &engine);
 
 // Removes generated files directly inside one directory (ending in "/"); gives the
-// number of files deleted.
+// number of files deleted. Read-only files (owner write bit clear) and directories are
+// kept.
 int RemoveInDirectory(Engine &engine, const std::string &directory);
 
 // The "Remove Files" tool: after confirmation, lists `folder` and all of its
 // sub-directories in dirs.txt and, when RemoveOld is ticked, removes their generated
-// files. Nothing when the user declined.
+// files. A folder RootFolderProblem refuses gets an error box before anything is asked
+// or written; a dirs.txt that cannot be written gets an error box and nothing is
+// removed. Nothing when the folder was refused, the user declined or dirs.txt could not
+// be written. The confirmation's example lines are GeneratedNameExamples.
 std::optional<RemovalCount> RemoveFilesTool(Engine &engine, const std::string &folder);
 
 } // namespace varave

@@ -92,10 +92,8 @@ void MakeImagePage(Engine &engine, const std::string &imagePath) {
     std::string links;
     if (engine.Box(kLinksOnImagePages)) {
         const Neighbours neighbours = FindNeighbours(engine, imagePath);
-        const std::string linksTemplate = engine.Text(TextField::PageLinks);
-        if (FileExists(linksTemplate))
-            links = ReplacePlaceholders(engine, ReadWholeFile(linksTemplate), imagePath,
-                                        neighbours.previous, neighbours.next);
+        links = ReplacePlaceholders(engine, ReadTemplate(engine, TextField::PageLinks), imagePath,
+                                    neighbours.previous, neighbours.next);
     }
     const std::string base = SplitPath(imagePath, kBaseName);
     const std::string pagePath = DirectoryOf(imagePath) + engine.Text(TextField::ImagePage) + base +

@@ -1,20 +1,39 @@
 #include "web/Templates.h"
 
 #include <cctype>
-#include <cstdio>
-#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Paths.h"
+#include "core/ReplacingFile.h"
 #include "web/Html.h"
 
 namespace varave {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
+// A file descriptor closed when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool IsRegularFile(const std::string &path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 void RemoveAll(std::string &text, const std::string &what) {
     if (what.empty())
@@ -59,26 +78,26 @@ std::string NeighbourPage(const Engine &engine, const std::string &imagePath,
 
 std::string ReadWholeFile(const std::string &path) {
     std::string text;
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Opened without blocking and read only when it is a regular file: a named pipe
+    // at the path gives the empty text instead of waiting forever.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return text;
     char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-        text.append(buffer, n);
+    for (ssize_t n; (n = ::read(file.get(), buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     return text;
 }
 
 void WriteWholeFile(const std::string &path, const std::string &text) {
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        return;
-    std::fwrite(text.data(), 1, text.size(), file.get());
-    std::fwrite("\r\n", 1, 2, file.get());
+    WriteFileReplacing(path, text + "\r\n");
 }
 
 std::string ReadTemplate(const Engine &engine, TextField field) {
+    // A template is the file the user chose, whatever its name (".header.html" too).
     const std::string path = engine.Text(field);
-    return FileExists(path) ? ReadWholeFile(path) : std::string();
+    return IsRegularFile(path) ? ReadWholeFile(path) : std::string();
 }
 
 std::string DirectoryHeading(const Engine &engine, const std::string &pagePath, int size) {

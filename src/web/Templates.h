@@ -8,13 +8,16 @@
 
 namespace varave {
 
-// The file's bytes; whatever could be read (at worst "") when reading fails.
+// The file's bytes; whatever could be read (at worst "") when reading fails. Only a
+// regular file is read (a named pipe gives "" at once).
 std::string ReadWholeFile(const std::string &path);
 
-// Creates or truncates the file and writes the text and one CR LF. Errors are swallowed.
+// Writes the text and one CR LF as the file's new content, replacing whatever stood at
+// the name (never written through a link, never half a file). Errors are swallowed.
 void WriteWholeFile(const std::string &path, const std::string &text);
 
-// A template's text, or "" when its path is empty or names no file.
+// A template's text, or "" when its path is empty or names no regular file. Any name
+// is read, hidden ones included.
 std::string ReadTemplate(const Engine &engine, TextField field);
 
 // The centred directory name a page carries when DirNames is on.

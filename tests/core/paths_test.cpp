@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "support/TempDir.h"
 
 namespace varave {
@@ -47,21 +49,87 @@ TEST(SplitPath, PartOutsideZeroToThreeRaisesError5) {
     }
 }
 
-TEST(FileExists, FindsVisibleFilesHonouringWildcards) {
+TEST(FileExists, FindsVisibleFilesByTheirLiteralName) {
     test::TempDir dir;
     dir.write("photo.jpg", "x");
+    dir.write("pa.jpg", "x");
+    dir.write("star*.jpg", "x");
     dir.write(".secret.jpg", "x");
     dir.mkdir("folder.jpg");
     const std::string d = dir.str() + "/";
-    EXPECT_TRUE(FileExists(d + "photo.jpg"));
-    EXPECT_TRUE(FileExists(d + "*.jpg"));
-    EXPECT_TRUE(FileExists(d + "ph?to.jpg"));
-    EXPECT_FALSE(FileExists(d + "*.gif"));
-    EXPECT_FALSE(FileExists(d + ".secret.jpg")); // hidden
-    EXPECT_FALSE(FileExists(d + "folder.jpg"));  // a directory
-    EXPECT_FALSE(FileExists(d + "missing.jpg"));
-    EXPECT_FALSE(FileExists(""));
-    EXPECT_FALSE(FileExists("/no/such/dir/*.jpg"));
+    const struct {
+        std::string path;
+        bool exists;
+    } cases[] = {
+        {d + "photo.jpg", true},       {d + "star*.jpg", true},
+        {d + "*.jpg", false},          {d + "p?.jpg", false},
+        {d + "ph?to.jpg", false},      {d + "[p]a.jpg", false},
+        {d + ".secret.jpg", false},    {d + "folder.jpg", false},
+        {d + "missing.jpg", false},    {"", false},
+        {"/no/such/dir/*.jpg", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+}
+
+TEST(NameIsTaken, AnythingButADirectoryAtTheNameItself) {
+    test::TempDir dir;
+    const std::string d = dir.str() + "/";
+    dir.write("plain.jpg", "x");
+    dir.write(".hidden.jpg", "x");
+    dir.mkdir("folder.jpg");
+    ASSERT_EQ(::symlink("/no/such/target.html", (d + "dangling.html").c_str()), 0);
+    ASSERT_EQ(::symlink((d + "plain.jpg").c_str(), (d + "link.jpg").c_str()), 0);
+    ASSERT_EQ(::mkfifo((d + "pipe.jpg").c_str(), 0644), 0);
+    const struct {
+        const char *name;
+        bool taken;
+    } cases[] = {{"plain.jpg", true},   {".hidden.jpg", true}, {"dangling.html", true},
+                 {"link.jpg", true},    {"pipe.jpg", true},    {"folder.jpg", false},
+                 {"missing.jpg", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NameIsTaken(d + c.name), c.taken) << c.name;
+    EXPECT_FALSE(NameIsTaken(""));
+    // FileExists, by contrast, follows links: a dangling one names no file.
+    EXPECT_FALSE(FileExists(d + "dangling.html"));
+}
+
+TEST(SameFile, SameTextOrSameFileOnDisk) {
+    test::TempDir dir;
+    const std::string d = dir.str() + "/";
+    dir.write("a.jpg", "x");
+    dir.write("b.jpg", "x");
+    ASSERT_EQ(::link((d + "a.jpg").c_str(), (d + "hard.jpg").c_str()), 0);
+    ASSERT_EQ(::symlink((d + "a.jpg").c_str(), (d + "soft.jpg").c_str()), 0);
+    EXPECT_TRUE(SameFile(d + "a.jpg", d + "a.jpg"));
+    EXPECT_TRUE(SameFile(d + "a.jpg", d + "/a.jpg"));
+    EXPECT_TRUE(SameFile(d + "a.jpg", d + "hard.jpg"));
+    EXPECT_TRUE(SameFile(d + "none.jpg", d + "none.jpg"));
+    EXPECT_FALSE(SameFile(d + "a.jpg", d + "b.jpg"));
+    EXPECT_FALSE(SameFile(d + "a.jpg", d + "soft.jpg")); // replacing the link keeps a.jpg
+    EXPECT_FALSE(SameFile(d + "a.jpg", d + "none.jpg"));
+}
+
+TEST(RootFolderProblem, RefusesAnEmptyFolderAndLineBreaks) {
+    const struct {
+        std::string folder;
+        int error; // 0: accepted
+    } cases[] = {
+        {"", 76},
+        {"/photos/new\nyear", 52},
+        {"/photos/cr\rlf/2001", 52},
+        {"/a\r\n/b", 52},
+        {"/photos/2001", 0},
+        {"/", 0},
+        {"/photos/with space/*?", 0},
+    };
+    for (const auto &c : cases) {
+        const auto problem = RootFolderProblem(c.folder);
+        EXPECT_EQ(problem ? problem->number() : 0, c.error) << c.folder;
+        if (problem) {
+            EXPECT_FALSE(problem->description().empty());
+        }
+    }
 }
 
 TEST(FileAttributes, SumsDirectoryReadOnlyAndHidden) {

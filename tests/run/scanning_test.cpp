@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +10,12 @@
 #include "run/RunDriver.h"
 #include "run/Scanning.h"
 #include "support/EngineFixture.h"
+#include "support/Images.h"
 
 namespace varave {
 namespace {
 
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 struct ScanningTest : ::testing::Test, test::EngineFixture {
@@ -57,12 +62,31 @@ TEST_F(ScanningTest, RootWithoutSubdirectoriesAndUntickedSubdirs) {
     EXPECT_EQ(ListLines("dirs.txt"), (Lines{"."}));
 }
 
-TEST_F(ScanningTest, SymbolicLinkLoopIsListedOnce) {
+TEST_F(ScanningTest, LinksToDirectoriesAreNeitherListedNorEntered) {
+    test::TempDir elsewhere;
+    elsewhere.mkdir("deep");
     tree.mkdir("A");
     ASSERT_EQ(::symlink(tree.str().c_str(), (tree.str() + "/A/up").c_str()), 0);
     ASSERT_EQ(::symlink((tree.str() + "/A").c_str(), (tree.str() + "/alias").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.str().c_str(), (tree.str() + "/outside").c_str()), 0);
     WriteDirs();
     EXPECT_EQ(ListLines("dirs.txt"), (Lines{".", "A"}));
+}
+
+// A run over a tree holding a link to a folder elsewhere writes nothing in that folder.
+TEST_F(ScanningTest, ARunWritesNothingThroughADirectoryLink) {
+    test::TempDir elsewhere;
+    test::WritePicture(elsewhere.str() + "/theirs.jpg", 16, 16);
+    test::WritePicture(tree.str() + "/ours.jpg", 16, 16);
+    ASSERT_EQ(::symlink(elsewhere.str().c_str(), (tree.str() + "/linked").c_str()), 0);
+    options.SetCheckState(CheckField::RemoveOld, 0);
+    EXPECT_EQ(StartRun(engine), RunOutcome::Completed);
+    EXPECT_TRUE(fs::exists(tree.path() / "th_ours.jpg"));
+    EXPECT_TRUE(fs::exists(tree.path() / "index.html"));
+    std::vector<std::string> theirs;
+    for (const auto &entry : fs::directory_iterator(elsewhere.path()))
+        theirs.push_back(entry.path().filename().string());
+    EXPECT_EQ(theirs, Lines{"theirs.jpg"});
 }
 
 TEST_F(ScanningTest, ImageModeMatchesExtensionsInsideThePattern) {
@@ -79,6 +103,88 @@ TEST_F(ScanningTest, ImageModeMatchesExtensionsInsideThePattern) {
     CountThumbnailsToMake(engine);
     EXPECT_EQ(engine.run.TotalCount, 3); // a.jp is listed but not a known type
     EXPECT_TRUE(host.barVisible);
+}
+
+// Thumbnails of earlier runs (Startname prefix and ".jpg", ignoring case) are never
+// listed as pictures, so a second run makes no thumbnails of thumbnails.
+TEST_F(ScanningTest, ImageModeLeavesOutTheThumbnailsOfEarlierRuns) {
+    OnlyTypes({kBoxJpg, kBoxGif, kBoxBmp});
+    for (const char *name :
+         {"beach.jpg", "th_beach.jpg", "TH_Dog.JPG", "th_anim.gif", "th_scan.bmp", "myth_x.jpg"})
+        tree.write(name);
+    WriteDirs(false);
+    ListImages();
+    EXPECT_EQ(ListLines("files.txt"),
+              (Lines{"beach.jpg", "myth_x.jpg", "th_anim.gif", "th_scan.bmp"}));
+
+    options.SetText(TextField::Startname, ""); // nothing is a thumbnail by its name then
+    ListImages();
+    EXPECT_EQ(ListLines("files.txt").size(), 6u);
+
+    options.SetText(TextField::Startname, "Small-");
+    tree.write("small-beach.jpg");
+    ListImages();
+    const Lines listed = ListLines("files.txt");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "small-beach.jpg"), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "th_beach.jpg"), 1);
+}
+
+// No folder, or a folder whose path holds a line break (which cannot stand on one line
+// of dirs.txt), is refused before anything is written: by the scan, and by a run with
+// an error box instead of a walk over other folders.
+TEST_F(ScanningTest, EmptyFoldersAndLineBreaksInTheRootAreRefused) {
+    tree.write("a\nb/pic.jpg", "x");
+    tree.write("a/th_keep.jpg", "x");
+    tree.write("parent\r/child/pic.jpg", "x");
+    const struct {
+        std::string folder;
+        int error;
+    } cases[] = {{"", 76},
+                 {tree.str() + "/a\nb", 52},
+                 {tree.str() + "/parent\r/child", 52},
+                 {tree.str() + "/parent\r", 52}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::optional<Error> failure;
+        EXPECT_FALSE(WriteDirectoryList(engine, c.folder, true, &failure));
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->number(), c.error);
+        EXPECT_FALSE(fs::exists(programDir.path() / "dirs.txt"));
+
+        host.errors.clear();
+        options.SetText(TextField::LastDir, c.folder);
+        StartRun(engine);
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_EQ(host.errors[0].first, c.error);
+        EXPECT_TRUE(host.infos.empty()); // no "Done making thumbnails."
+        EXPECT_TRUE(host.callsStartingWith("confirmRemoval").empty());
+    }
+    EXPECT_EQ(fs::directory_iterator(programDir.path()), fs::directory_iterator());
+    for (const char *name : {"a\nb/th_pic.jpg", "a\nb/index.html", "parent\r/child/th_pic.jpg"})
+        EXPECT_FALSE(fs::exists(tree.path() / name)) << name;
+    EXPECT_TRUE(fs::exists(tree.path() / "a/th_keep.jpg"));
+}
+
+TEST_F(ScanningTest, ListsThatCannotBeWrittenOrReadAreReported) {
+    tree.write("a.jpg");
+    std::optional<Error> failure;
+    EXPECT_FALSE(BuildFileList(engine, false, &failure)); // no dirs.txt yet
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), 53);
+
+    WriteDirs();
+    programDir.mkdir("files.txt"); // a folder stands where the list goes
+    failure.reset();
+    EXPECT_FALSE(BuildFileList(engine, false, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), 75);
+
+    fs::remove(programDir.path() / "dirs.txt");
+    programDir.mkdir("dirs.txt");
+    failure.reset();
+    EXPECT_FALSE(WriteDirectoryList(engine, tree.str(), true, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), 75);
 }
 
 TEST_F(ScanningTest, AllEntriesModeListsEveryFileAndDirectory) {

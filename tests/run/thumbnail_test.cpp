@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "imaging/BmpWriter.h"
 #include "run/FileActions.h"
 #include "run/Overwrite.h"
 #include "run/RunDriver.h"
@@ -17,6 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using B = OverwriteButton;
+
+RgbImage Pixels(int width, int height) {
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width) * height * 3, 90);
+    return image;
+}
 
 struct ThumbnailTest : ::testing::Test, test::EngineFixture {
     ThumbnailTest() {
@@ -114,21 +125,134 @@ TEST_F(ThumbnailTest, FailuresEndAsDesigned) {
     EXPECT_TRUE(engine.page.PageBody.empty());
 }
 
-TEST_F(ThumbnailTest, EmptyPrefixAsksAboutTheImageItself) {
+// With an empty prefix a JPG's thumbnail would have the JPG's own name: the picture is
+// never replaced by its thumbnail, whatever the answer, and nobody is asked.
+TEST_F(ThumbnailTest, EmptyPrefixNeverReplacesThePictureItself) {
     options.SetText(TextField::Startname, "");
-    const std::string path = Picture("self.jpg");
+    options.SetBoxState(kMakeThumbPages, 1);
+    const std::string path = Picture("self.jpg", 400, 300);
     const std::string before = test::ReadFileBytes(path);
-    Make(path); // the answer No keeps the original
-    EXPECT_EQ(host.overwriteAsked, (Lines{path}));
-    EXPECT_EQ(host.runLog.back(), "self.jpg - SKIPPED");
-    EXPECT_EQ(test::ReadFileBytes(path), before);
+    for (std::int32_t mode : {kOverwriteUnanswered, kOverwriteYes, kOverwriteYesToAll}) {
+        engine.run.OverwriteMode = mode;
+        Make(path);
+        EXPECT_TRUE(host.overwriteAsked.empty());
+        EXPECT_EQ(host.runLog.back(), "self.jpg - SKIPPED");
+        EXPECT_EQ(test::ReadFileBytes(path), before);
+        EXPECT_TRUE(engine.page.PageBody.empty());
+    }
+    // A hard link at the thumbnail's name is the same picture too.
+    options.SetText(TextField::Startname, "t");
+    Picture("a.jpg");
+    ASSERT_EQ(::link((tree.str() + "/a.jpg").c_str(), (tree.str() + "/ta.jpg").c_str()), 0);
+    engine.run.OverwriteMode = kOverwriteYesToAll;
+    Make(tree.str() + "/ta.jpg"); // the thumbnail of ta.jpg would be tta.jpg: made
+    Make(tree.str() + "/a.jpg");  // the thumbnail of a.jpg would be ta.jpg, its own file
+    EXPECT_EQ(host.runLog, (Lines{"self.jpg - SKIPPED", "self.jpg - SKIPPED", "self.jpg - SKIPPED",
+                                  "ta.jpg - OK", "a.jpg - SKIPPED"}));
+    EXPECT_EQ(fs::hard_link_count(tree.path() / "a.jpg"), 2u);
 }
 
-TEST_F(ThumbnailTest, ASecondRunMakesThumbnailsOfThumbnails) {
+// Thumbnails of an earlier run are not pictures of the next one.
+TEST_F(ThumbnailTest, ASecondRunMakesNoThumbnailsOfThumbnails) {
+    options.SetBoxState(kMakeThumbPages, 1);
+    options.SetBoxState(kMakeImagePages, 1);
     Picture("beach.jpg");
     StartRun(engine);
+    host.runLog.clear();
+    StartRun(engine); // every question answered No
+    EXPECT_FALSE(fs::exists(tree.path() / "th_th_beach.jpg"));
+    EXPECT_FALSE(fs::exists(tree.path() / "img_th_beach.html"));
+    EXPECT_EQ(host.runLog, (Lines{"", "beach.jpg - SKIPPED", ""}));
+}
+
+// Names are literal: "p?.bmp" beside "pa.jpg" has no JPG yet, so it is converted.
+TEST_F(ThumbnailTest, WildcardCharactersInNamesAreOrdinaryCharacters) {
+    Picture("pa.jpg");
+    Picture("pb.jpg");
+    SaveBmp24(Pixels(24, 16), tree.str() + "/p?.bmp");
+    SaveBmp24(Pixels(24, 16), tree.str() + "/p*.bmp");
     StartRun(engine);
-    EXPECT_TRUE(fs::exists(tree.path() / "th_th_beach.jpg"));
+    for (const char *name : {"p?.jpg", "th_p?.jpg", "p*.jpg", "th_p*.jpg", "th_pa.jpg"})
+        EXPECT_TRUE(fs::is_regular_file(tree.path() / name)) << name;
+}
+
+struct GeneratedNamesTakenTest : ThumbnailTest {
+    test::TempDir elsewhere;
+    GeneratedNamesTakenTest() {
+        options.SetBoxState(kMakeThumbPages, 1);
+        options.SetBoxState(kMakeImagePages, 1);
+        Picture("a.jpg");
+        SaveBmp24(Pixels(24, 16), tree.str() + "/scan.bmp");
+        elsewhere.write("site.html", "the user's own page");
+        elsewhere.write("work.bmp", "not ours");
+    }
+    void Link(const std::string &target, const std::string &at) {
+        ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+    }
+    std::string In(const std::string &name) const { return tree.str() + "/" + name; }
+    bool IsLink(const std::string &name) const {
+        return fs::is_symlink(fs::symlink_status(In(name)));
+    }
+    Lines Elsewhere() const {
+        Lines names;
+        for (const auto &entry : fs::directory_iterator(elsewhere.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// A symbolic link at a generated name, even a dangling one, is an existing file for the
+// overwrite question, and writing replaces the link: nothing is written where it points.
+TEST_F(GeneratedNamesTakenTest, LinksAreAskedAboutAndReplacedNeverWrittenThrough) {
+    Link(elsewhere.str() + "/ghost.jpg", In("th_a.jpg"));
+    Link(elsewhere.str() + "/site.html", In("index.html"));
+    Link(elsewhere.str() + "/ghost.html", In("img_a.html"));
+    Link(elsewhere.str() + "/ghost2.jpg", In("scan.jpg"));
+    Link(elsewhere.str() + "/work.bmp", programDir.str() + "/tmpthumb.bmp");
+
+    host.overwriteAnswers = {B::NoToAll};
+    StartRun(engine);
+    EXPECT_EQ(host.overwriteAsked.size(), 1u);
+    for (const char *name : {"th_a.jpg", "index.html", "img_a.html", "scan.jpg"})
+        EXPECT_TRUE(IsLink(name)) << name;
+    EXPECT_EQ(Elsewhere(), (Lines{"site.html", "work.bmp"}));
+
+    host.overwriteAsked.clear();
+    host.overwriteAnswers = {B::YesToAll};
+    StartRun(engine);
+    EXPECT_EQ(host.overwriteAsked.size(), 1u);
+    for (const char *name :
+         {"th_a.jpg", "index.html", "img_a.html", "scan.jpg", "th_scan.jpg", "img_scan.html"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(In(name)))) << name;
+        EXPECT_GT(fs::file_size(In(name)), 0u) << name;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(programDir.path() / "tmpthumb.bmp")));
+    EXPECT_EQ(Elsewhere(), (Lines{"site.html", "work.bmp"}));
+    EXPECT_EQ(test::ReadFileBytes(elsewhere.path() / "site.html"), "the user's own page");
+    EXPECT_EQ(test::ReadFileBytes(elsewhere.path() / "work.bmp"), "not ours");
+}
+
+// A named pipe at a generated name is asked about like a file and replaced by the
+// rename; it is never opened, so the run cannot hang on it.
+TEST_F(GeneratedNamesTakenTest, PipesAreAskedAboutAndReplacedNeverOpened) {
+    for (const char *name : {"th_a.jpg", "index.html", "img_a.html", "th_scan.jpg"})
+        ASSERT_EQ(::mkfifo(In(name).c_str(), 0644), 0) << name;
+    ::alarm(120); // a regression would block forever on opening a pipe: end it instead
+
+    host.overwriteAnswers = {B::No, B::NoToAll};
+    StartRun(engine);
+    EXPECT_EQ(host.overwriteAsked.size(), 2u);
+    for (const char *name : {"th_a.jpg", "index.html", "img_a.html", "th_scan.jpg"})
+        EXPECT_TRUE(fs::is_fifo(In(name))) << name;
+
+    host.overwriteAsked.clear();
+    host.overwriteAnswers = {B::YesToAll};
+    StartRun(engine);
+    ::alarm(0);
+    EXPECT_EQ(host.overwriteAsked.size(), 1u);
+    for (const char *name : {"th_a.jpg", "index.html", "img_a.html", "th_scan.jpg"})
+        EXPECT_TRUE(fs::is_regular_file(In(name))) << name;
 }
 
 } // namespace

@@ -103,37 +103,12 @@ void HandleFile(Engine &engine, const std::string &line, const std::string &ext)
     }
 }
 
-// Whether a work list can be written where the phase will write it: creates it empty
-// and checks that a regular file now stands at its name. The error when not.
-std::optional<Error> WorkListError(const std::string &path) {
-    errno = 0;
-    {
-        WorkListWriter list(path);
-        if (!list.ok())
-            return ErrorFromErrno(errno);
-        list.Close();
-    }
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return ErrorFromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        return Error(kPathFileAccessError);
-    return std::nullopt;
-}
-
 // A run without its work lists cannot make anything: the user is told why, and the
 // run ends as a cancelled one.
-void ReportWorkListError(Engine &engine, const Error &error) {
-    engine.host.showError(error.number(), error.description());
+void ReportWorkListError(Engine &engine, const std::optional<Error> &error) {
+    const Error shown = error.value_or(Error(kPathFileAccessError));
+    engine.host.showError(shown.number(), shown.description());
     engine.run.CancelRequested = true;
-}
-
-bool WorkListWritable(Engine &engine, const char *name) {
-    if (const auto error = WorkListError(engine.WorkFile(name))) {
-        ReportWorkListError(engine, *error);
-        return false;
-    }
-    return true;
 }
 
 // The phases after the directory list, each only while no cancel came. False when a
@@ -141,11 +116,10 @@ bool WorkListWritable(Engine &engine, const char *name) {
 bool RunPhases(Engine &engine, const std::string &folder) {
     engine.host.setBusyCursor(true);
     engine.host.setStatusLine1("Loading Directory List - Please Wait...");
-    if (!WorkListWritable(engine, kDirsList))
-        return false;
-    errno = 0;
-    if (!WriteDirectoryList(engine, folder, engine.options.checked(CheckField::IncludeSubdirs))) {
-        ReportWorkListError(engine, ErrorFromErrno(errno));
+    std::optional<Error> failure;
+    if (!WriteDirectoryList(engine, folder, engine.options.checked(CheckField::IncludeSubdirs),
+                            &failure)) {
+        ReportWorkListError(engine, failure);
         return false;
     }
     if (engine.run.CancelRequested)
@@ -157,9 +131,10 @@ bool RunPhases(Engine &engine, const std::string &folder) {
         return true;
 
     engine.host.setStatusLine1("Loading File List - Please Wait...");
-    if (!WorkListWritable(engine, kFilesList))
+    if (!BuildFileList(engine, false, &failure)) {
+        ReportWorkListError(engine, failure);
         return false;
-    BuildFileList(engine, false);
+    }
     if (engine.run.CancelRequested)
         return true;
 

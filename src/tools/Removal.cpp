@@ -90,7 +90,9 @@ std::optional<RemovalCount> RemoveFilesTool(Engine &engine, const std::string &f
     DeleteFileIfExists(engine.WorkFile(kDirsList));
     std::optional<Error> failure;
     if (!WriteDirectoryList(engine, folder, true, &failure)) {
+        // Nothing can be removed without the list: the tool ends as a cancelled one.
         ShowError(engine, failure.value_or(Error(kDeviceIoError)));
+        engine.run.CancelRequested = true;
         return std::nullopt;
     }
     if (engine.options.checked(CheckField::RemoveOld))

@@ -28,7 +28,8 @@ int RemoveInDirectory(Engine &engine, const std::string &directory);
 // files. A folder RootFolderProblem refuses gets an error box before anything is asked
 // or written; a dirs.txt that cannot be written gets an error box and nothing is
 // removed. Nothing when the folder was refused, the user declined or dirs.txt could not
-// be written. The confirmation's example lines are GeneratedNameExamples.
+// be written (the tool then ends as cancelled). The confirmation's example lines are
+// GeneratedNameExamples.
 std::optional<RemovalCount> RemoveFilesTool(Engine &engine, const std::string &folder);
 
 } // namespace varave

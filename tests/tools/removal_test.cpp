@@ -193,6 +193,7 @@ TEST_F(RemovalTest, ToolNeverWorksFromAStaleListAndReportsTheFailure) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(done);
+    EXPECT_TRUE(engine.run.CancelRequested); // the front ends report it as cancelled
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_TRUE(Exists("victim/th_old.jpg"));
     EXPECT_TRUE(Exists("chosen/th_new.jpg"));

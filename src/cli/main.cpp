@@ -12,6 +12,7 @@
 #include "app/ProgramDirectory.h"
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
+#include "cli/ToolCommands.h"
 #include "core/Paths.h"
 #include "core/WorkList.h"
 #include "imaging/ImagingLibrary.h"
@@ -206,6 +207,8 @@ int main(int argc, char **argv) {
         std::puts("varave-cli 1.0.0");
         return kExitOk;
     }
+    if (IsToolCommand(args[0]))
+        return RunToolCommand(args);
     try {
         return Execute(ParseCommand(args));
     } catch (const UsageError &e) {

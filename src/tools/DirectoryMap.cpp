@@ -50,7 +50,8 @@ bool WriteMapLines(Engine &engine, const std::string &root, ReplacingFile &map) 
         first = false;
         lastDirectory = directory;
         map.Write(LinkLine(link));
-        engine.host.setStatusLine1("none");
+        if (engine.host.statusLine1() != "none")
+            engine.host.setStatusLine1("none");
         engine.host.setStatusLine2(link);
         engine.host.yield();
     }

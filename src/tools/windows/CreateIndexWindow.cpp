@@ -329,7 +329,7 @@ void CreateIndexWindow::Finish() {
 }
 
 void CreateIndexWindow::CancelCommand() {
-    tool_->engine().run.CancelRequested = true;
+    tool_->Cancel();
     reject();
 }
 

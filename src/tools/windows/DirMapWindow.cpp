@@ -119,7 +119,7 @@ void DirMapWindow::Go() {
 
 void DirMapWindow::CancelCommand() {
     ok_->setEnabled(true);
-    tool_->engine().run.CancelRequested = true;
+    tool_->Cancel();
     reject();
 }
 

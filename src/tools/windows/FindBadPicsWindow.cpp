@@ -107,7 +107,7 @@ void FindBadPicsWindow::Go() {
 void FindBadPicsWindow::CancelCommand() {
     go_->setEnabled(true);
     progress_->hide();
-    tool_->engine().run.CancelRequested = true;
+    tool_->Cancel();
     reject();
 }
 

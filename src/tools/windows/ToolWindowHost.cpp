@@ -87,6 +87,11 @@ ToolEngine::ToolEngine(Engine &outer, ToolProgressWidgets widgets)
     engine_.run.OverwriteMode = outer.run.OverwriteMode;
 }
 
+void ToolEngine::Cancel() {
+    engine_.run.CancelRequested = true;
+    outer_.run.CancelRequested = true;
+}
+
 ToolEngine::~ToolEngine() {
     outer_.run.CancelRequested = engine_.run.CancelRequested;
     outer_.run.OverwriteMode = engine_.run.OverwriteMode;

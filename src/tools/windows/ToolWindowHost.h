@@ -62,6 +62,8 @@ class ToolEngine {
     ToolEngine &operator=(const ToolEngine &) = delete;
 
     Engine &engine() { return engine_; }
+    // The window's Cancel: sets the cancel flag of the tool and of the program at once.
+    void Cancel();
 
   private:
     Engine &outer_;

@@ -120,7 +120,7 @@ LoadResult TryLoadImage(const std::string &path) {
     if (!IsReadableFile(path))
         return LoadResult::Unreadable;
     try {
-        LoadPicture(path);
+        CheckWholePicture(path);
         return LoadResult::Loaded;
     } catch (const Error &error) {
         if (error.number() == kInvalidPicture || error.number() == kOutOfMemory)

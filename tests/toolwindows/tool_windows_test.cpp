@@ -199,5 +199,20 @@ TEST_F(ToolWindowsTest, FinderShowsItsSummaryForEitherChoice) {
     EXPECT_EQ(helpTopics, std::vector<int>{100});
 }
 
+TEST_F(ToolWindowsTest, FinderSearchesTheFolderTypedIntoItsField) {
+    tree.write("other/bad.jpg", "garbage");
+    tree.write("chosen/bad.jpg", "garbage");
+    FindBadPicsWindow window(nullptr, engine, help);
+    window.show();
+    auto *directory = Child<QLineEdit>(window, "txtDirectory");
+    EXPECT_EQ(directory->text().toStdString(), tree.str() + "/");
+    directory->setText(QString::fromStdString(tree.str() + "/chosen"));
+    Child<QPushButton>(window, "cmdGo")->click();
+    EXPECT_EQ(directory->text().toStdString(), tree.str() + "/chosen/");
+    EXPECT_TRUE(fs::exists(tree.path() / "chosen/bad.jpg.bad"));
+    EXPECT_TRUE(fs::exists(tree.path() / "other/bad.jpg"));
+    EXPECT_EQ(host.infos, std::vector<std::string>{"1 Bad files found."});
+}
+
 } // namespace
 } // namespace varave

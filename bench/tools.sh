@@ -7,7 +7,8 @@
 #    4000 x 3000 (12 MP), K of them damaged: the ratio of wall times, and whether both
 #    flag exactly the same files.
 # 2. The directory map and the index files over trees of N and 2N small files (40 per
-#    folder): the ratio 2N / N, which stays near 2 when the tools are linear.
+#    folder): the ratio of processor time 2N / N, which stays near 2 when the tools
+#    are linear.
 # Timings are only comparable within one invocation; see bench/README.md.
 set -euo pipefail
 
@@ -19,6 +20,7 @@ DAMAGED=6
 FILES=10000
 PER_DIR=40
 REPEAT=3
+TREE_REPEAT=7      # rounds of the (short) tree runs
 WORK="$here/out/tools"
 CLI="${VARAVE_CLI:-$repo/build/src/varave-cli}"
 
@@ -147,15 +149,19 @@ echo "making trees of $FILES and $((2 * FILES)) files" >&2
 make_tree "$T1" "$FILES"
 make_tree "$T2" $((2 * FILES))
 
-time_tool() {  # COMMAND... ; prints the wall time
-    local t0 t1
-    t0=$(now)
-    "$@" >/dev/null 2>&1 </dev/null
-    t1=$(now)
-    elapsed "$t0" "$t1"
+# The tree tools do little work per file, so on a shared machine their wall time is
+# mostly waiting for a core; their processor time (user + system, in ms resolution)
+# is what grows with the tree, and is what is compared.
+time_tool() {  # COMMAND... ; prints the processor seconds
+    local out
+    out=$( { TIMEFORMAT='%3U %3S'; time "$@" >/dev/null 2>&1 </dev/null; } 2>&1 )
+    echo "$out" | awk '{ print $1 + $2 }'
 }
-map1=() map2=() idx1=() idx2=()
-for ((r = 0; r < REPEAT; r++)); do
+T0="$WORK/tree-empty"; mkdir -p "$T0"
+map0=() map1=() map2=() idx0=() idx1=() idx2=()
+for ((r = 0; r < TREE_REPEAT; r++)); do
+    map0+=("$(time_tool "$CLI" dirmap "$T0" --overwrite all)")
+    idx0+=("$(time_tool "$CLI" index "$T0" --overwrite all)")
     map1+=("$(time_tool "$CLI" dirmap "$T1" --overwrite all)")
     map2+=("$(time_tool "$CLI" dirmap "$T2" --overwrite all)")
     idx1+=("$(time_tool "$CLI" index "$T1" --overwrite all)")
@@ -164,18 +170,23 @@ done
 
 # ---------------------------------------------------------------- report
 o=$(best "${ours[@]}"); p=$(best "${peer[@]}")
-m1=$(best "${map1[@]}"); m2=$(best "${map2[@]}")
-i1=$(best "${idx1[@]}"); i2=$(best "${idx2[@]}")
+m0=$(best "${map0[@]}"); m1=$(best "${map1[@]}"); m2=$(best "${map2[@]}")
+i0=$(best "${idx0[@]}"); i1=$(best "${idx1[@]}"); i2=$(best "${idx2[@]}")
+net() { echo "($2 - $1) / ($3 - $1)" | bc -l; }  # growth without the start-up time
 verdict() { if (( $(echo "$1 <= $2" | bc -l) )); then echo "met"; else echo "MISSED"; fi; }
 echo
-echo "best of $REPEAT rounds, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "best of $REPEAT rounds (trees: $TREE_REPEAT), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-44s %8.2f s\n' "badimages, $IMAGES x 12 MP" "$o"
 printf '%-44s %8.2f s\n' "jpeginfo -c, same files" "$p"
 printf '%-44s %8s   (target <= 1.20: %s)\n' "ratio badimages / jpeginfo" "$(ratio "$o" "$p")" "$(verdict "$(ratio "$o" "$p")" 1.2)"
 printf '%-44s %8s   (%s files flagged by ours)\n' "same damaged files flagged" "$same" "$flagged"
-printf '%-44s %8.2f s\n' "dirmap, $FILES files" "$m1"
-printf '%-44s %8.2f s\n' "dirmap, $((2 * FILES)) files" "$m2"
+printf '%-44s %8.2f s\n' "dirmap, $FILES files (cpu)" "$m1"
+printf '%-44s %8.2f s\n' "dirmap, $((2 * FILES)) files (cpu)" "$m2"
+printf '%-44s %8.2f s\n' "dirmap, empty folder (start-up, cpu)" "$m0"
 printf '%-44s %8s   (target <= 2.20: %s)\n' "ratio dirmap 2N / N" "$(ratio "$m2" "$m1")" "$(verdict "$(ratio "$m2" "$m1")" 2.2)"
-printf '%-44s %8.2f s\n' "index, $((FILES / PER_DIR)) folders" "$i1"
-printf '%-44s %8.2f s\n' "index, $((2 * FILES / PER_DIR)) folders" "$i2"
+printf '%-44s %8.2f   (without start-up)\n' "ratio dirmap 2N / N, net" "$(net "$m0" "$m2" "$m1")"
+printf '%-44s %8.2f s\n' "index, $((FILES / PER_DIR)) folders (cpu)" "$i1"
+printf '%-44s %8.2f s\n' "index, $((2 * FILES / PER_DIR)) folders (cpu)" "$i2"
+printf '%-44s %8.2f s\n' "index, empty folder (start-up, cpu)" "$i0"
 printf '%-44s %8s   (target <= 2.20: %s)\n' "ratio index 2N / N" "$(ratio "$i2" "$i1")" "$(verdict "$(ratio "$i2" "$i1")" 2.2)"
+printf '%-44s %8.2f   (without start-up)\n' "ratio index 2N / N, net" "$(net "$i0" "$i2" "$i1")"

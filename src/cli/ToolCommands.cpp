@@ -207,7 +207,7 @@ int FindBad(Engine &engine, CliHost &host, const ToolCommand &command) {
     return search.cancelled ? Cancelled(host) : kExitOk;
 }
 
-int Execute(const ToolCommand &command) {
+int Execute(const ToolCommand &command, void (*installSignalHandlers)()) {
     QtSettingsStore store;
     const std::string programDir = ProgramDirectory();
     GalleryOptions options(programDir, HomeDirectory());
@@ -225,7 +225,7 @@ int Execute(const ToolCommand &command) {
     ImagingLibrary::Initialize(kApplicationName);
     Engine engine(host, options, programDir);
     host.onCancel = [&engine] { engine.run.CancelRequested = true; };
-    InstallInterruptHandler();
+    installSignalHandlers();
 
     int status = kExitOk;
     if (command.name == "index")
@@ -245,9 +245,9 @@ bool IsToolCommand(const std::string &name) {
     return name == "index" || name == "dirmap" || name == "badimages";
 }
 
-int RunToolCommand(const std::vector<std::string> &args) {
+int RunToolCommand(const std::vector<std::string> &args, void (*installSignalHandlers)()) {
     try {
-        return Execute(ParseToolCommand(args));
+        return Execute(ParseToolCommand(args), installSignalHandlers);
     } catch (const UsageError &e) {
         std::fprintf(stderr, "varave-cli: %s\nUsage:\n%s", e.what(), kToolUsage);
         return kExitUsage;

@@ -11,6 +11,8 @@ bool IsToolCommand(const std::string &name);
 
 // Runs the command (arguments from the command name on) and gives the exit status:
 // 0 done, 1 cancelled, 2 usage error, 3 not a directory, 4 the output could not be written.
-int RunToolCommand(const std::vector<std::string> &args);
+// `installSignalHandlers` is the front end's Ctrl-C set-up, called once the command
+// has started its work.
+int RunToolCommand(const std::vector<std::string> &args, void (*installSignalHandlers)());
 
 } // namespace varave

@@ -208,7 +208,7 @@ int main(int argc, char **argv) {
         return kExitOk;
     }
     if (IsToolCommand(args[0]))
-        return RunToolCommand(args);
+        return RunToolCommand(args, InstallInterruptHandler);
     try {
         return Execute(ParseCommand(args));
     } catch (const UsageError &e) {

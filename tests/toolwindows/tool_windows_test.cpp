@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileSystemModel>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include "support/EngineFixture.h"
@@ -212,6 +215,31 @@ TEST_F(ToolWindowsTest, FinderSearchesTheFolderTypedIntoItsField) {
     EXPECT_TRUE(fs::exists(tree.path() / "chosen/bad.jpg.bad"));
     EXPECT_TRUE(fs::exists(tree.path() / "other/bad.jpg"));
     EXPECT_EQ(host.infos, std::vector<std::string>{"1 Bad files found."});
+}
+
+TEST_F(ToolWindowsTest, FinderCancelStopsTheSearchAndStillReports) {
+    tree.write("a/bad.jpg", "garbage");
+    ASSERT_EQ(::mkfifo((tree.path() / "pipe.gif").c_str(), 0644), 0);
+    FindBadPicsWindow window(nullptr, engine, help);
+    window.show();
+    Child<QPushButton>(window, "cmdGo")->click();
+    EXPECT_EQ(host.infos, std::vector<std::string>{"1 Bad files found."});
+    ASSERT_EQ(host.messages.size(), 1u); // the pipe could not be read and is left alone
+    EXPECT_NE(host.messages[0].find("1 file could not be read."), std::string::npos);
+    EXPECT_TRUE(fs::exists(tree.path() / "pipe.gif"));
+
+    host.infos.clear();
+    tree.write("b/bad.jpg", "garbage");
+    FindBadPicsWindow second(nullptr, engine, help);
+    second.show();
+    auto *cancel = Child<QPushButton>(second, "cmdCancel");
+    QTimer::singleShot(0, cancel, [cancel] { cancel->click(); }); // runs in the first yield
+    Child<QPushButton>(second, "cmdGo")->click();
+    EXPECT_EQ(host.infos, std::vector<std::string>{"0 Bad files found."});
+    EXPECT_TRUE(fs::exists(tree.path() / "b/bad.jpg"));
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(second.result(), QDialog::Rejected);
+    EXPECT_TRUE(engine.run.CancelRequested);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ CreateIndexWindow::CreateIndexWindow(QWidget *parent, Engine &engine,
 
     connect(back_, &QPushButton::clicked, this, [this] { ShowPage(page() - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { ShowPage(page() + 1); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelCommand(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] {
         if (showHelp_)
             showHelp_(kHelpTopic);
@@ -328,9 +328,9 @@ void CreateIndexWindow::Finish() {
         accept(); // a Cancel during the creation has closed the window already
 }
 
-void CreateIndexWindow::CancelCommand() {
+void CreateIndexWindow::reject() {
     tool_->Cancel();
-    reject();
+    QDialog::reject();
 }
 
 void ShowCreateIndex(QWidget *parent, Engine &engine, std::function<void(int)> showHelp) {

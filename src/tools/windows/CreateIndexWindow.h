@@ -27,6 +27,10 @@ class CreateIndexWindow : public QDialog {
     CreateIndexWindow(QWidget *parent, Engine &engine, std::function<void(int)> showHelp);
     ~CreateIndexWindow() override;
 
+    // The Cancel command, also run by Escape and the window's close button: sets the
+    // cancel flag, which ends work in progress at its next check, and closes.
+    void reject() override;
+
     int page() const;
     // The wizard's fields as the engine takes them.
     IndexSettings Settings() const;
@@ -45,7 +49,6 @@ class CreateIndexWindow : public QDialog {
     void CorrectNumber(QLineEdit *field, void (*set)(IndexSettings &, const std::string &));
     void PerPageEdited();
     void Finish();
-    void CancelCommand();
     void ShowFields(const IndexSettings &settings);
 
     std::function<void(int)> showHelp_;

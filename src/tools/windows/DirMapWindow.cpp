@@ -76,7 +76,7 @@ DirMapWindow::DirMapWindow(QWidget *parent, Engine &engine, std::function<void(i
     layout->addLayout(buttons);
 
     connect(ok_, &QPushButton::clicked, this, [this] { Go(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelCommand(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] {
         if (showHelp_)
             showHelp_(kHelpTopic);
@@ -117,10 +117,10 @@ void DirMapWindow::Go() {
         accept();
 }
 
-void DirMapWindow::CancelCommand() {
+void DirMapWindow::reject() {
     ok_->setEnabled(true);
     tool_->Cancel();
-    reject();
+    QDialog::reject();
 }
 
 void ShowDirectoryMap(QWidget *parent, Engine &engine, std::function<void(int)> showHelp) {

@@ -24,6 +24,10 @@ class DirMapWindow : public QDialog {
     DirMapWindow(QWidget *parent, Engine &engine, std::function<void(int)> showHelp);
     ~DirMapWindow() override;
 
+    // The Cancel command, also run by Escape and the window's close button: sets the
+    // cancel flag, which ends work in progress at its next check, and closes.
+    void reject() override;
+
     // "Finished creating the Directory Map, would you like to view it?" (Yes/No,
     // titled "View Map?"); true for Yes. Replaceable so that no box blocks a test.
     std::function<bool()> askViewMap;
@@ -32,7 +36,6 @@ class DirMapWindow : public QDialog {
 
   private:
     void Go();
-    void CancelCommand();
 
     std::function<void(int)> showHelp_;
     QLineEdit *root_ = nullptr, *output_ = nullptr;

@@ -79,7 +79,7 @@ FindBadPicsWindow::FindBadPicsWindow(QWidget *parent, Engine &engine,
     layout->addLayout(buttons);
 
     connect(go_, &QPushButton::clicked, this, [this] { Go(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelCommand(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] {
         if (showHelp_)
             showHelp_(kHelpTopic);
@@ -104,11 +104,11 @@ void FindBadPicsWindow::Go() {
         accept(); // a Cancel during the search has closed the window already
 }
 
-void FindBadPicsWindow::CancelCommand() {
+void FindBadPicsWindow::reject() {
     go_->setEnabled(true);
     progress_->hide();
     tool_->Cancel();
-    reject();
+    QDialog::reject();
 }
 
 void ShowFindBadPictures(QWidget *parent, Engine &engine, std::function<void(int)> showHelp) {

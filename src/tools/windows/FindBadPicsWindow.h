@@ -23,9 +23,12 @@ class FindBadPicsWindow : public QDialog {
     FindBadPicsWindow(QWidget *parent, Engine &engine, std::function<void(int)> showHelp);
     ~FindBadPicsWindow() override;
 
+    // The Cancel command, also run by Escape and the window's close button: sets the
+    // cancel flag, which ends work in progress at its next check, and closes.
+    void reject() override;
+
   private:
     void Go();
-    void CancelCommand();
 
     std::function<void(int)> showHelp_;
     QLineEdit *directory_ = nullptr;

@@ -88,11 +88,15 @@ TEST_F(IndexFilesTest, OnlyDirectoriesWithAThumbnailAreLinked) {
     tree.write("upper/TH_B.JPG", "x");
     tree.mkdir("folder/th_dir.jpg");
     tree.write("dotted/th_x.2001.jpg", "x");
+    tree.write("order/th_b.jpg", "x");
+    tree.write("order/TH_a.jpg", "x"); // names in order ignoring case: TH_a before th_b
     const IndexBuild build = Create();
-    EXPECT_EQ(build.linkCount, 2);
+    EXPECT_EQ(build.linkCount, 3);
     const std::string page = Page(1);
     EXPECT_NE(page.find("<IMG SRC=\"both/th_photo.jpg\""), std::string::npos) << page;
     EXPECT_NE(page.find("<IMG SRC=\"upper/TH_B.JPG\""), std::string::npos);
+    EXPECT_NE(page.find("<IMG SRC=\"order/TH_a.jpg\""), std::string::npos);
+    EXPECT_EQ(page.find("order/th_b.jpg"), std::string::npos);
     EXPECT_EQ(page.find("only/"), std::string::npos);
     EXPECT_EQ(page.find("folder/"), std::string::npos);
 }

@@ -50,8 +50,6 @@ bool WriteMapLines(Engine &engine, const std::string &root, ReplacingFile &map) 
         first = false;
         lastDirectory = directory;
         map.Write(LinkLine(link));
-        if (engine.host.statusLine1() != "none")
-            engine.host.setStatusLine1("none");
         engine.host.setStatusLine2(link);
         engine.host.yield();
     }

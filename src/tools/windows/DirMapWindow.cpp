@@ -54,7 +54,10 @@ DirMapWindow::DirMapWindow(QWidget *parent, Engine &engine, std::function<void(i
 
     progress_ = new QGroupBox("Creating Directory Map...", this);
     progress_->setObjectName("Frame1");
+    // The map names each file by its whole relative link, so the directory line
+    // has nothing to add.
     auto *directory = NamedLabel("lblDir", progress_);
+    directory->setText("none");
     auto *file = NamedLabel("lblFile", progress_);
     auto *panel = new QFormLayout(progress_);
     panel->addRow(new QLabel("Please wait while we create the directory map file.", progress_));

@@ -174,7 +174,8 @@ int CreateIndex(Engine &engine, CliHost &host, const ToolCommand &command) {
     IndexSettings settings = InitialIndexSettings(engine.options);
     for (const auto &change : command.indexChanges)
         change(settings);
-    CreateIndexFiles(engine, settings);
+    if (CreateIndexFiles(engine, settings).badRoot)
+        return kExitNoDirectory;
     return engine.run.CancelRequested ? Cancelled(host) : kExitOk;
 }
 
@@ -192,6 +193,8 @@ int CreateMap(Engine &engine, CliHost &host, const ToolCommand &command) {
         return engine.run.CancelRequested ? Cancelled(host) : kExitOk;
     case MapOutcome::Cancelled:
         return Cancelled(host);
+    case MapOutcome::BadRoot:
+        return kExitNoDirectory;
     case MapOutcome::Failed:
         break;
     }
@@ -204,6 +207,8 @@ int FindBad(Engine &engine, CliHost &host, const ToolCommand &command) {
     BadImageSettings settings = InitialBadImageSettings(engine.options);
     settings.action = command.remove ? BadImageAction::Delete : BadImageAction::Rename;
     const BadImageSearch search = FindBadImages(engine, settings);
+    if (search.badRoot)
+        return kExitNoDirectory;
     return search.cancelled ? Cancelled(host) : kExitOk;
 }
 

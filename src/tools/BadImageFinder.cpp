@@ -12,6 +12,7 @@
 
 #include "core/Error.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "imaging/PictureLoader.h"
 #include "run/RunDriver.h"
@@ -187,6 +188,11 @@ void LoadAllImages(Engine &engine, const BadImageSettings &settings, BadImageSea
 
 BadImageSearch FindBadImages(Engine &engine, BadImageSettings &settings) {
     BadImageSearch search;
+    if (auto problem = RootFolderProblem(settings.directory)) {
+        engine.host.showError(problem->number(), problem->description());
+        search.badRoot = true;
+        return search;
+    }
     engine.host.setBusyCursor(true);
     engine.host.setProgressBar(0);
     settings.directory = WithTrailingSlash(settings.directory);

@@ -25,6 +25,7 @@ struct BadImageSearch {
     std::int32_t CheckedImages = 0;
     std::vector<std::string> unreadable;
     bool cancelled = false;
+    bool badRoot = false; // the directory cannot be searched: nothing was done
 };
 
 enum class LoadResult {

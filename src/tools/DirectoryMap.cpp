@@ -1,6 +1,7 @@
 #include "tools/DirectoryMap.h"
 
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "run/Overwrite.h"
 #include "run/Scanning.h"
@@ -75,6 +76,10 @@ std::string MapDirectoryText(const std::string &link) {
 }
 
 MapOutcome CreateDirectoryMap(Engine &engine, const DirectoryMapSettings &settings) {
+    if (auto problem = RootFolderProblem(settings.root)) {
+        engine.host.showError(problem->number(), problem->description());
+        return MapOutcome::BadRoot;
+    }
     engine.run.CancelRequested = false;
     engine.run.OverwriteMode = kOverwriteUnanswered;
     if (!ConfirmOverwrite(engine, settings.output))

@@ -22,6 +22,7 @@ enum class MapOutcome {
     Refused,   // the overwrite question refused: nothing written
     Cancelled, // cancelled while listing: an earlier map keeps its content
     Failed,    // the file could not be written
+    BadRoot,   // the root cannot be worked on (none given, a line break in its path)
 };
 
 // The link of a listed file (the root removed from its start) and the directory text

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "run/Overwrite.h"
 #include "run/Scanning.h"
@@ -186,6 +187,11 @@ void WriteIndexPage(Engine &engine, const IndexSettings &settings, IndexBuild &b
 
 IndexBuild CreateIndexFiles(Engine &engine, IndexSettings &settings) {
     IndexBuild build;
+    if (auto problem = RootFolderProblem(settings.root)) {
+        engine.host.showError(problem->number(), problem->description());
+        build.badRoot = true;
+        return build;
+    }
     engine.run.CancelRequested = false;
     engine.run.OverwriteMode = kOverwriteUnanswered;
     settings.root = WithTrailingSlash(settings.root);

@@ -51,6 +51,7 @@ struct IndexBuild {
     std::int32_t column = 0;
     std::int32_t cells = 0;
     std::vector<std::string> written; // index pages written, in order
+    bool badRoot = false;             // the root cannot be worked on: nothing was done
 };
 
 // The link of one thumbnail: the thumbnail as image, the directory's page as target.

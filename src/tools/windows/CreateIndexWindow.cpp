@@ -320,11 +320,11 @@ void CreateIndexWindow::Finish() {
     IndexSettings settings = Settings();
     EnableSteps(false);
     finish_->setEnabled(false);
-    CreateIndexFiles(tool_->engine(), settings);
+    const IndexBuild build = CreateIndexFiles(tool_->engine(), settings);
     root_->setText(Text(settings.root));
     finish_->setEnabled(true);
     EnableSteps(true);
-    if (!tool_->engine().run.CancelRequested)
+    if (!build.badRoot && !tool_->engine().run.CancelRequested)
         accept(); // a Cancel during the creation has closed the window already
 }
 

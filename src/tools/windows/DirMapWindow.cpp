@@ -108,6 +108,10 @@ void DirMapWindow::Go() {
     const MapOutcome outcome = CreateDirectoryMap(engine, settings);
     if (outcome == MapOutcome::Refused)
         return; // nothing written; Cancel closes the window
+    if (outcome == MapOutcome::BadRoot) {
+        ok_->setEnabled(true); // the error box said why; the field can be corrected
+        return;
+    }
     if (outcome == MapOutcome::Failed) {
         engine.host.showError(kPathFileAccessError, ErrorDescription(kPathFileAccessError));
         ok_->setEnabled(true);

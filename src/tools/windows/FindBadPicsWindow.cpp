@@ -100,7 +100,7 @@ void FindBadPicsWindow::Go() {
     const BadImageSearch search = FindBadImages(tool_->engine(), settings);
     directory_->setText(Text(settings.directory));
     go_->setEnabled(true);
-    if (!search.cancelled)
+    if (!search.badRoot && !search.cancelled)
         accept(); // a Cancel during the search has closed the window already
 }
 

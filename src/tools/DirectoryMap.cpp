@@ -5,7 +5,7 @@
 #include "core/WorkList.h"
 #include "run/Overwrite.h"
 #include "run/Scanning.h"
-#include "tools/ReplacingFile.h"
+#include "core/ReplacingFile.h"
 #include "tools/SiteLinks.h"
 #include "web/Html.h"
 #include "web/Templates.h"

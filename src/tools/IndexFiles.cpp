@@ -3,11 +3,11 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
+#include "core/ReplacingFile.h"
 #include "core/RootFolder.h"
 #include "core/WorkList.h"
 #include "run/Overwrite.h"
 #include "run/Scanning.h"
-#include "tools/ReplacingFile.h"
 #include "tools/SiteLinks.h"
 #include "web/Html.h"
 #include "web/Templates.h"
@@ -180,8 +180,9 @@ void WriteIndexPage(Engine &engine, const IndexSettings &settings, IndexBuild &b
     const std::string footer = ReadTemplate(engine, TextField::Footer);
     if (!ConfirmOverwrite(engine, path))
         return;
-    if (WriteGeneratedFile(path, header + TitleBlock(settings) + NavigationBlock(settings, build) +
-                                     body + footer))
+    const std::string page =
+        header + TitleBlock(settings) + NavigationBlock(settings, build) + body + footer + kCrLf;
+    if (WriteFileReplacing(path, page) == 0)
         build.written.push_back(path);
 }
 

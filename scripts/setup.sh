@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-tools-dev libqscintilla2-qt6-dev
   libvips-dev libvips-tools
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  imagemagick ffmpeg xvfb xauth
+  imagemagick ffmpeg xvfb xauth jpeginfo
   python3
 )
 

@@ -13,6 +13,7 @@
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
 #include "cli/OptionOverrides.h"
+#include "cli/ToolCommands.h"
 #include "core/GeneratedNames.h"
 #include "core/Paths.h"
 #include "core/RootFolder.h"
@@ -32,11 +33,22 @@ const char *const kUsage =
     "  varave-cli run DIR [--set KEY=VALUE]... [--quality 100|75|50|25] [--no-subdirs]\n"
     "                     [--overwrite ask|all|none] [--yes]\n"
     "  varave-cli remove DIR [--set KEY=VALUE]... [--yes]\n"
+    "  varave-cli index ROOT [--set ...] [--table|--no-table] [--suffix S]\n"
+    "                     [--prefix P] [--columns N] [--per-page N]\n"
+    "                     [--dir-names|--no-dir-names] [--title T] [--nav|--no-nav]\n"
+    "                     [--link-page NAME] [--overwrite ask|all|none]\n"
+    "  varave-cli dirmap ROOT [-o FILE] [--set ...] [--overwrite ask|all|none]\n"
+    "  varave-cli badimages DIR [--delete]\n"
     "  varave-cli --help | --version\n"
     "\n"
     "run      makes the thumbnails and web pages of DIR and its sub-directories\n"
     "remove   removes the files earlier runs generated in DIR and its sub-directories\n"
     "         (only when the option RemoveOld is ticked)\n"
+    "index    writes index pages linking the first thumbnail of every thumbnail\n"
+    "         folder under ROOT\n"
+    "dirmap   writes one page listing every file under ROOT (ROOT/dirmap.html or -o)\n"
+    "badimages renames JPG and GIF files under DIR that do not decode to NAME.bad\n"
+    "         (--delete deletes them); unreadable files are listed and left alone\n"
     "Sub-directories: folders reached through links are not included.\n"
     "\n"
     "--set KEY=VALUE   overrides one option for this command (the keys are below)\n"
@@ -46,7 +58,8 @@ const char *const kUsage =
     "--yes             confirms the removal of previously generated files\n"
     "\n"
     "A cancelled command ends with \"Cancelled.\" on standard error.\n"
-    "Exit status: 0 done, 1 cancelled, 2 usage error, 3 DIR is not a directory.\n";
+    "Exit status: 0 done, 1 cancelled, 2 usage error, 3 DIR is not a directory,\n"
+    "4 the directory map could not be written.\n";
 
 // The keys of --set, as the settings store names them (shown after the usage).
 const char *const kSetKeys =
@@ -143,11 +156,8 @@ void ParseOption(Command &command, const std::vector<std::string> &args, std::si
 Command ParseCommand(const std::vector<std::string> &args) {
     Command command;
     command.name = args[0];
-    if (command.name != "run" && command.name != "remove") {
-        if (command.name == "index" || command.name == "dirmap" || command.name == "badimages")
-            throw UsageError("the " + command.name + " command is not available in this version");
+    if (command.name != "run" && command.name != "remove")
         throw UsageError("unknown command \"" + command.name + "\"");
-    }
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) == 0) {
             ParseOption(command, args, i);
@@ -285,6 +295,8 @@ int main(int argc, char **argv) {
         std::puts("varave-cli 1.0.0");
         return kExitOk;
     }
+    if (IsToolCommand(args[0]))
+        return RunToolCommand(args, InstallSignalHandlers);
     try {
         return Execute(ParseCommand(args));
     } catch (const UsageError &e) {

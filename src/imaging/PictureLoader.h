@@ -39,4 +39,8 @@ RgbImage LoadThumbnail(const std::string &path, int boxWidth, int boxHeight);
 // Decodes the whole picture at its upright natural size.
 RgbImage LoadPicture(const std::string &path);
 
+// Decodes every pixel of the picture, as strictly as LoadPicture, without keeping any:
+// returns when the picture loads and throws the same errors when it does not.
+void CheckWholePicture(const std::string &path);
+
 } // namespace varave

@@ -792,8 +792,7 @@ void MainWindow::RunRemovalTool() {
     std::unique_ptr<ProcessingDialog> processing;
     host_->onRemovalConfirmed = [this, &processing] {
         processing = std::make_unique<ProcessingDialog>([this] { engine_->RequestCancel(); }, this);
-        processing->show();
-        host_->yield();
+        processing->show(); // the tool yields right after clearing the cancel flag
     };
     engine_->RemoveFiles(options_.text(TextField::LastDir));
     host_->onRemovalConfirmed = nullptr;

@@ -38,7 +38,7 @@ void ToolIcon::mouseReleaseEvent(QMouseEvent *event) {
 
 void ToolIcon::mouseMoveEvent(QMouseEvent *event) {
     emit hovered(index_);
-    QLabel::mouseMoveEvent(event);
+    event->accept(); // the tool frame under the icon would hide the highlight again
 }
 
 void ToolIcon::enterEvent(QEnterEvent *event) {

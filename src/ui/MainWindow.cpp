@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "core/Paths.h"
+#include "ui/Artwork.h"
 #include "ui/GalleryEngine.h"
 #include "ui/ProcessingDialog.h"
 #include "ui/QtText.h"
@@ -45,41 +46,41 @@ namespace {
 
 struct Entry {
     const char *caption;
-    QStyle::StandardPixmap icon;
+    Picture icon;
 };
 
 constexpr Entry kEntries[kEntryCount] = {
-    {"Page Options", QStyle::SP_FileDialogDetailedView},
-    {"Thumbnail Size", QStyle::SP_TitleBarNormalButton},
-    {"Choose Directory", QStyle::SP_DirOpenIcon},
-    {"Create Thumbnails", QStyle::SP_MediaPlay},
-    {"Other Tools", QStyle::SP_FileDialogContentsView},
-    {"About", QStyle::SP_MessageBoxInformation},
-    {"Help", QStyle::SP_DialogHelpButton},
-    {"Our Site", QStyle::SP_DriveNetIcon},
+    {"Page Options", Picture::Page},
+    {"Thumbnail Size", Picture::Size},
+    {"Choose Directory", Picture::Folder},
+    {"Create Thumbnails", Picture::Gallery},
+    {"Other Tools", Picture::Gear},
+    {"About", Picture::Info},
+    {"Help", Picture::Help},
+    {"Our Site", Picture::Globe},
 };
 
 struct Tool {
     const char *title;
     const char *description;
-    QStyle::StandardPixmap icon;
+    Picture icon;
 };
 
 constexpr Tool kTools[4] = {
     {"Remove Files",
      "Remove previously generated files from the directories. Use with caution as it will "
      "permanently remove files.",
-     QStyle::SP_TrashIcon},
+     Picture::Trash},
     {"Create Index Files",
      "Create files that link to your thumbnail directories. This feature makes creating a site "
      "with a lot of thumbnail directories a snap.",
-     QStyle::SP_FileDialogListView},
+     Picture::Index},
     {"Create Directory Map",
      "Scan a directory and all sub directories, and create a map of all files. This file is "
      "created in HTML format.",
-     QStyle::SP_DirLinkIcon},
+     Picture::Map},
     {"Remove Corrupt JPG and GIF files.", "Look for corrupt image files and remove them.",
-     QStyle::SP_MessageBoxCritical},
+     Picture::Broken},
 };
 
 struct FieldCaption {
@@ -219,7 +220,7 @@ QWidget *MainWindow::BuildLeftBar() {
         auto *entry = new QToolButton;
         entry->setObjectName(QString("imgBar%1").arg(i));
         entry->setText(kEntries[i].caption);
-        entry->setIcon(style()->standardIcon(kEntries[i].icon));
+        entry->setIcon(PictureIcon(kEntries[i].icon));
         entry->setIconSize(QSize(32, 32));
         entry->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -247,7 +248,7 @@ QLineEdit *MainWindow::AddField(TextField field) {
 QToolButton *MainWindow::HelpIcon(int topic) {
     auto *help = new QToolButton;
     help->setObjectName(QString("imgHelpMe%1").arg(topic));
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setIcon(PictureIcon(Picture::Help));
     help->setIconSize(QSize(24, 24));
     help->setAutoRaise(true);
     help->setToolTip("Help");
@@ -265,10 +266,8 @@ QWidget *MainWindow::BuildPageOptions() {
         auto *tools = new QToolBar;
         tools->setObjectName(QString("Toolbar%1").arg(kind + 1));
         tools->setIconSize(QSize(20, 20));
-        QAction *edit = tools->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         "Edit Selected File");
-        QAction *choose =
-            tools->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), "Choose a File");
+        QAction *edit = tools->addAction(PictureIcon(Picture::Pencil), "Edit Selected File");
+        QAction *choose = tools->addAction(PictureIcon(Picture::OpenFolder), "Choose a File");
         connect(edit, &QAction::triggered, this, [this, kind] { OpenTemplateEditor(kind); });
         connect(choose, &QAction::triggered, this, [this, kind] { ChooseTemplateFile(kind); });
         grid->addWidget(new QLabel(CaptionOf(field)), kind * 2, 0, 1, 2);
@@ -372,6 +371,12 @@ QWidget *MainWindow::BuildDirectoryPage() {
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { OnFolderSelected(current); });
+    // The tree fills in as folders are read: keep the selected folder in view meanwhile.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        const QModelIndex current = tree_->currentIndex();
+        if (current.isValid() && folders_->filePath(current.parent()) == path)
+            CentreSelectedFolder();
+    });
     includeSubdirs_ = new QCheckBox("Create thumbnails from all sub directories also.");
     includeSubdirs_->setObjectName("chkSubdirs");
     auto *top = new QHBoxLayout;
@@ -418,9 +423,11 @@ QWidget *MainWindow::BuildRunPage() {
     thumbArea->setObjectName("picThumbArea");
     thumbArea->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     thumbArea->setFixedSize(184, 184);
-    thumbnail_ = new QLabel(thumbArea);
+    thumbnail_ = new QLabel;
     thumbnail_->setObjectName("picThumb");
-    thumbnail_->move(2, 2);
+    auto *thumbLayout = new QGridLayout(thumbArea);
+    thumbLayout->setContentsMargins(2, 2, 2, 2);
+    thumbLayout->addWidget(thumbnail_, 0, 0, Qt::AlignCenter);
 
     auto *top = new QHBoxLayout;
     top->addWidget(Caption("Create Thumbnails"));
@@ -463,7 +470,7 @@ QWidget *MainWindow::BuildToolsPage() {
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(12);
     for (int i = 0; i < 4; ++i) {
-        const QPixmap pixmap = style()->standardIcon(kTools[i].icon).pixmap(40, 40);
+        const QPixmap pixmap = PicturePixmap(kTools[i].icon, 44);
         toolIcons_[i] = new ToolIcon(i, pixmap);
         connect(toolIcons_[i], &ToolIcon::released, this, &MainWindow::LaunchTool);
         connect(toolIcons_[i], &ToolIcon::hovered, this, &MainWindow::HighlightTool);
@@ -498,7 +505,9 @@ QWidget *MainWindow::BuildToolsPage() {
 QWidget *MainWindow::BuildAboutPage() {
     auto *page = new QWidget;
     auto *icon = new QLabel;
-    icon->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+    icon->setPixmap(QApplication::windowIcon().isNull()
+                        ? PicturePixmap(Picture::Gallery, 64)
+                        : QApplication::windowIcon().pixmap(64, 64));
     version_ = new QLabel;
     version_->setObjectName("lblVersion");
     QFont big = version_->font();
@@ -703,6 +712,18 @@ void MainWindow::SelectFolder(const QString &path) {
         tree_->expand(parent);
     tree_->setCurrentIndex(index);
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void MainWindow::CentreSelectedFolder() {
+    const QModelIndex current = tree_->currentIndex();
+    if (current.isValid())
+        tree_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}
+
+void MainWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    // Once the tree has its final size.
+    QTimer::singleShot(0, this, &MainWindow::CentreSelectedFolder);
 }
 
 void MainWindow::OnFolderSelected(const QModelIndex &index) {

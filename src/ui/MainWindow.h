@@ -94,6 +94,7 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
@@ -121,6 +122,7 @@ class MainWindow : public QMainWindow {
     void ShowAllOptions();
     void UpdateSizePreview();
     void OnFolderSelected(const QModelIndex &index);
+    void CentreSelectedFolder();
     void HighlightTool(int index);
     void HideHighlight();
     void LaunchTool(int index);

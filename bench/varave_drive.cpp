@@ -53,7 +53,7 @@ void Shoot(const QString &path) {
 
 int TimedRun(ui::MainWindow &window, const QString &folder) {
     window.show();
-    Settle(300);
+    QCoreApplication::processEvents();
     window.SelectFolder(folder);
     QElapsedTimer timer;
     timer.start();

@@ -14,9 +14,9 @@ namespace varave::ui {
 GalleryEngine::GalleryEngine(Host &host, const Options &options, std::string programDir)
     : engine_(host, options, std::move(programDir)) {}
 
-bool GalleryEngine::PrepareProgram(const std::string &programDir) {
+int GalleryEngine::PrepareProgram(const std::string &programDir) {
     InstallDefaultTemplates(programDir);
-    return ImagingLibrary::Initialize(kApplicationName);
+    return ImagingLibrary::Initialize(kApplicationName) ? 0 : kImagingNotInitialized;
 }
 
 bool GalleryEngine::Run() {

@@ -13,8 +13,8 @@ class GalleryEngine {
     GalleryEngine(Host &host, const Options &options, std::string programDir);
 
     // Start of the program: installs missing default templates and starts the imaging
-    // library. False when the imaging library could not be started.
-    static bool PrepareProgram(const std::string &programDir);
+    // library. 0, or the imaging library's error number when it could not be started.
+    static int PrepareProgram(const std::string &programDir);
 
     // One gallery run over the selected folder; true when it was cancelled.
     bool Run();

@@ -586,8 +586,8 @@ void MainWindow::UpdateSizePreview() {
 void MainWindow::OpenWindow() {
     InstallHelpFile(programDir_);
     ShowAllOptions();
-    if (!GalleryEngine::PrepareProgram(programDir_)) {
-        messages_.ShowErrorBox(this, 7, "The imaging library could not be started.");
+    if (const int error = GalleryEngine::PrepareProgram(programDir_)) {
+        messages_.ShowErrorBox(this, error, "The imaging library could not be started.");
         return;
     }
     setWindowTitle(messages_.DisplayName());

@@ -120,6 +120,29 @@ TEST(WindowRun, CancelStopsAfterTheFileInHand) {
     EXPECT_FALSE(f.Button("Command2")->isEnabled());
 }
 
+TEST(WindowRun, ClosingDuringARunCancelsItThenCloses) {
+    TempDir place;
+    MakeGallery(place.path());
+    RunFixture f;
+    f.window->show();
+    bool refused = false;
+    f.window->host().onRunLog = [&](const std::string &line) {
+        if (!line.empty() && f.runLog.empty()) {
+            f.runLog.push_back(line);
+            refused = !f.window->close(); // the window's close button during the run
+        }
+    };
+    f.Start(place.path());
+    EXPECT_TRUE(refused) << "the window stays until the run has ended";
+    EXPECT_TRUE(f.dialogs.boxes.empty()) << "no \"Done\" box for a window that is closing";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(f.runLog.size(), 1u);
+    EXPECT_EQ(f.Stored("Width"), "160") << "options saved as at every close";
+    EXPECT_TRUE(f.WorkListsGone());
+    EXPECT_FALSE(fs::exists(f.programDir.path() / "tmpthumb.bmp"));
+}
+
 TEST(WindowRun, SectionsAreLockedWhileTheRunIsOn) {
     TempDir place;
     WritePicture((place.path() / "a.jpg").string(), 50, 50);

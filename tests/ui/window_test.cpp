@@ -296,6 +296,11 @@ TEST(MainWindow, LoadingErrorShowsTheErrorBoxAndTheWindowStillOpens) {
     EXPECT_FALSE(box(2)) << "boxes not loaded keep the unchecked design value";
     EXPECT_FALSE(box(16));
     EXPECT_TRUE(Find<QCheckBox>(window.get(), "Check2")->isChecked());
+
+    // No folder was selected: Start says so instead of running over nothing.
+    window->StartRun();
+    EXPECT_EQ(f.dialogs.boxes.back().text, "Please Choose a directory.");
+    EXPECT_TRUE(Find<QPushButton>(window.get(), "Command1")->isEnabled());
 }
 
 TEST(MainWindow, ClosingSavesOptionsAndDeletesOnlyTheWorkFiles) {
@@ -307,6 +312,7 @@ TEST(MainWindow, ClosingSavesOptionsAndDeletesOnlyTheWorkFiles) {
     Type(Find<QLineEdit>(window.get(), "Width"), "120");
     Find<QComboBox>(window.get(), "cboQuality")->setCurrentText("50");
     Find<QCheckBox>(window.get(), "chkImage16")->click();
+    window->resize(777, 555);
     EXPECT_TRUE(window->close());
 
     for (const char *gone : {"dirs.txt", "files.txt", "tmpthumb.bmp"})
@@ -320,6 +326,7 @@ TEST(MainWindow, ClosingSavesOptionsAndDeletesOnlyTheWorkFiles) {
     auto reopened = f.Open();
     EXPECT_EQ(reopened->options().text(TextField::JpegQuality), "75");
     EXPECT_EQ(reopened->options().text(TextField::Width), "120");
+    EXPECT_EQ(reopened->size(), QSize(777, 555)) << "the window's geometry is remembered";
 }
 
 } // namespace

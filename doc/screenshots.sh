@@ -5,10 +5,11 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cmake --build "$repo/build" --target varave-drive >/dev/null
-mkdir -p /var/tmp/pictorell-shots
-work=$(mktemp -d /var/tmp/pictorell-shots/run.XXXXXX)
+work=/var/tmp/pictorell-shots
+rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export HOME="$work/home/webmaster"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
 gallery="$HOME/Pictures/Holiday 2024"
 mkdir -p "$gallery/Beach" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 for i in 1 2 3 4 5 6; do

@@ -210,6 +210,8 @@ QWidget *MainWindow::BuildLeftBar() {
     bar->setStyleSheet("#picLeft { background: #26313c; }"
                        "#picLeft QToolButton { color: white; border: none; padding: 4px; }"
                        "#picLeft QToolButton:hover { background: #3a4a5a; }"
+                       "#picLeft QToolButton[current=\"true\"] { background: #44586c;"
+                       " border-radius: 4px; }"
                        "#picLeft QToolButton:pressed { background: #15202a; }");
     bar->setMouseTracking(true);
     bar->installEventFilter(this);
@@ -658,10 +660,20 @@ void MainWindow::SelectSection(int entry) {
     if (entry < last - 1) {
         title_->setTitle(entries_[entry]->icon(), kEntries[entry].caption);
         tabs_->setCurrentIndex(entry);
+        MarkCurrentEntry(entry);
     } else if (entry == last - 1) {
         messages_.ShowHelpTopic(this, kHelpMainWindow);
     } else {
         messages_.OpenSite(this);
+    }
+}
+
+// The left bar shows which section is on view.
+void MainWindow::MarkCurrentEntry(int entry) {
+    for (int i = 0; i < kEntryCount; ++i) {
+        entries_[i]->setProperty("current", i == entry);
+        entries_[i]->style()->unpolish(entries_[i]);
+        entries_[i]->style()->polish(entries_[i]);
     }
 }
 
@@ -770,7 +782,8 @@ void MainWindow::HideHighlight() {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+    const bool leftTools = watched == toolFrame_ && event->type() == QEvent::Leave;
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || leftTools)
         HideHighlight();
     return QMainWindow::eventFilter(watched, event);
 }

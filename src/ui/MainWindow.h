@@ -109,6 +109,7 @@ class MainWindow : public QMainWindow {
     QWidget *BuildAboutPage();
     QLineEdit *AddField(TextField field);
     QToolButton *HelpIcon(int topic);
+    void MarkCurrentEntry(int entry);
     void ConnectOptions();
 
     // Opening and closing.

@@ -84,6 +84,14 @@ TEST(MainWindow, EntriesShowTheirSectionsHelpAndSite) {
     EXPECT_EQ(f.dialogs.boxes[0].title, "Pictorell");
 }
 
+TEST(TitleStrip, GradientRunsFromBlackToTheSectionColourChannelByChannel) {
+    const QColor end(200, 100, 50);
+    EXPECT_EQ(ui::TitleStrip::ColumnColor(0, 101, end), QColor(0, 0, 0));
+    EXPECT_EQ(ui::TitleStrip::ColumnColor(50, 101, end), QColor(100, 50, 25));
+    EXPECT_EQ(ui::TitleStrip::ColumnColor(25, 101, end), QColor(50, 25, 13)); // 12.5 -> 13
+    EXPECT_EQ(ui::TitleStrip::ColumnColor(100, 101, end), end);
+}
+
 TEST(MainWindow, BusyWindowRefusesEverySection) {
     WindowFixture f;
     auto window = f.Open();

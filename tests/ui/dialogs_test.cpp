@@ -1,6 +1,7 @@
 // The overwrite prompt, the removal confirmation and the processing window.
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ui/OverwriteDialog.h"
@@ -76,6 +77,36 @@ TEST(RemovalConfirmation, OnlyYesConfirmsOfTheThreeWaysToClose) {
     ASSERT_NE(help, nullptr);
     help->click();
     EXPECT_EQ(helps, 1);
+}
+
+// Runs once the next modal window is open: finds it among the top-level windows.
+template <typename Dialog> void WhenOpen(const std::function<void(Dialog &)> &act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<Dialog *>(window); dialog && dialog->isVisible())
+                return act(*dialog);
+        ADD_FAILURE() << "no dialog open";
+    });
+}
+
+TEST(ProgramDialogs, QuestionsReturnWhatWasClickedInTheModalWindows) {
+    App();
+    ui::UserDialogs dialogs;
+    WhenOpen<OverwriteDialog>(
+        [](OverwriteDialog &d) { d.button(OverwriteButton::NoToAll)->click(); });
+    EXPECT_EQ(dialogs.askOverwrite(nullptr, "/pics/th_a.jpg"), OverwriteButton::NoToAll);
+    WhenOpen<OverwriteDialog>([](OverwriteDialog &d) { d.close(); });
+    EXPECT_EQ(dialogs.askOverwrite(nullptr, "/pics/th_a.jpg"), OverwriteButton::Closed);
+
+    int helps = 0;
+    WhenOpen<WarnRemovalDialog>([](WarnRemovalDialog &d) {
+        d.findChild<QAbstractButton *>("imgHelpMe")->click();
+        d.yesButton()->click();
+    });
+    EXPECT_TRUE(dialogs.confirmRemoval(nullptr, "index.html", [&] { ++helps; }));
+    EXPECT_EQ(helps, 1);
+    WhenOpen<WarnRemovalDialog>([](WarnRemovalDialog &d) { d.close(); });
+    EXPECT_FALSE(dialogs.confirmRemoval(nullptr, "index.html", [] {}));
 }
 
 TEST(ProcessingWindow, CancelSetsTheFlagAndCloses) {

@@ -16,7 +16,7 @@ repo=$(cd "$here/.." && pwd)
 LARGE=24
 REPEAT=3
 XVFB=0
-WORK="$here/out-gui"
+WORK="$here/out/gui"
 W=4000
 H=3000
 

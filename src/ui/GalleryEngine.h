@@ -28,6 +28,8 @@ class GalleryEngine {
     void DeleteWorkFiles() const;
 
     const std::string &programDir() const { return engine_.programDir; }
+    // The engine itself, for the site-tool windows that run their own commands on it.
+    Engine &engine() { return engine_; }
 
   private:
     Engine engine_;

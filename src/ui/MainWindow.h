@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow {
     bool IsBusy() const;
     GalleryOptions &options() { return options_; }
     WidgetHost &host() { return *host_; }
+    GalleryEngine &galleryEngine() { return *engine_; }
     const Messages &messages() const { return messages_; }
     int currentSection() const;
 

@@ -1,8 +1,9 @@
 // Drives the real main window without a person at it:
 //   varave-drive run DIR            one gallery run over DIR, started as Start would;
 //                                   prints the run's wall time in seconds
-//   varave-drive shots OUTDIR DIR   screenshots of the six sections and of a run over DIR
-//                                   in progress, taken with "import -window root"
+//   varave-drive shots OUTDIR DIR   screenshots of the six sections, the overwrite prompt,
+//                                   the removal confirmation and a run over DIR in
+//                                   progress, taken with "import -window root"
 // Message boxes are answered at once (information boxes closed, existing files
 // replaced, the removal of earlier files declined), so the run never waits for a click.
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include "app/ProgramDirectory.h"
 #include "app/QtSettingsStore.h"
 #include "ui/MainWindow.h"
+#include "ui/OverwriteDialog.h"
 #include "ui/UserDialogs.h"
+#include "ui/WarnRemovalDialog.h"
 #include "ui/WidgetHost.h"
 
 namespace {
@@ -45,9 +48,11 @@ void Settle(int milliseconds) {
     }
 }
 
-void Shoot(const QString &path) {
+// The whole screen, or one window of it.
+void Shoot(const QString &path, const QWidget *window = nullptr) {
     Settle(400);
-    if (QProcess::execute("import", {"-window", "root", path}) != 0)
+    const QString which = window ? QString::number(window->winId()) : QString("root");
+    if (QProcess::execute("import", {"-window", which, path}) != 0)
         std::fprintf(stderr, "import failed for %s\n", qPrintable(path));
 }
 
@@ -72,6 +77,16 @@ int Screenshots(ui::MainWindow &window, const QString &outDir, const QString &fo
         window.SelectSection(section);
         Shoot(outDir + "/" + names[section] + ".png");
     }
+    ui::OverwriteDialog prompt(folder + "/th_photo1.jpg", &window);
+    prompt.open();
+    Shoot(outDir + "/overwrite-prompt.png", &prompt);
+    prompt.close();
+    ui::WarnRemovalDialog warning(
+        ui::RemovalExampleList("index", ".html", "th_", "img_", "varave_"), &window);
+    warning.open();
+    Shoot(outDir + "/remove-files.png", &warning);
+    warning.close();
+
     window.SelectSection(ui::kCreateThumbnails);
     int entries = 0;
     window.host().onRunLog = [&](const std::string &line) {

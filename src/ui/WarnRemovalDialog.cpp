@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/Artwork.h"
+
 namespace varave::ui {
 
 namespace {
@@ -52,7 +54,7 @@ WarnRemovalDialog::WarnRemovalDialog(const QString &examples, QWidget *parent) :
 
     auto *help = new QToolButton;
     help->setObjectName("imgHelpMe");
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setIcon(PictureIcon(Picture::Help));
     help->setToolTip("Help");
     help->setAutoRaise(true);
     connect(help, &QToolButton::clicked, this, &WarnRemovalDialog::helpRequested);

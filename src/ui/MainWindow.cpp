@@ -22,8 +22,15 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/EditorSettings.h"
+#include "core/Error.h"
 #include "core/Paths.h"
+#include "editor/TemplateEditor.h"
+#include "tools/windows/CreateIndexWindow.h"
+#include "tools/windows/DirMapWindow.h"
+#include "tools/windows/FindBadPicsWindow.h"
 #include "ui/Artwork.h"
+#include "ui/EditorBridge.h"
 #include "ui/GalleryEngine.h"
 #include "ui/ProcessingDialog.h"
 #include "ui/QtText.h"
@@ -603,6 +610,13 @@ void MainWindow::OpenWindow() {
         messages_.ShowErrorBox(this, error->number(), ToQ(error->description()));
         return;
     }
+    try {
+        SetDefaultColors(store_);
+        LoadEditorColors(store_);
+    } catch (const Error &e) {
+        messages_.ShowErrorBox(this, e.number(), ToQ(e.description()));
+        return;
+    }
     version_->setText(messages_.DisplayName() +
                       QString(" v%1.%2").arg(VARAVE_VERSION_MAJOR).arg(VARAVE_VERSION_MINOR));
     tree_->expand(folders_->index(ToQ(homeDir_)));
@@ -629,6 +643,11 @@ void MainWindow::closeEvent(QCloseEvent *event) {
             engine_->Cancel();
         else
             engine_->RequestCancel();
+        event->ignore();
+        return;
+    }
+    // An editor with unsaved changes asks first; Cancel there keeps the program open.
+    if (!CloseTemplateEditors()) {
         event->ignore();
         return;
     }
@@ -710,8 +729,21 @@ void MainWindow::ChooseTemplateFile(int kind) {
 }
 
 void MainWindow::OpenTemplateEditor(int kind) {
-    Q_UNUSED(kind);
-    ShowNotAvailable("The template editor");
+    if (kind < 0 || kind >= kTemplateKindCount)
+        return;
+    varave::OpenTemplateEditor(static_cast<TemplateKind>(kind), EditorHost(), this);
+}
+
+EditorBridge &MainWindow::EditorHost() {
+    if (!editorHost_)
+        editorHost_ = std::make_unique<EditorBridge>(
+            store_, [this](TemplateKind kind) { return options_.text(TemplateField(kind)); },
+            [this](TemplateKind kind, const std::string &path) {
+                options_.SetText(TemplateField(kind), path);
+                ShowFieldText(TemplateField(kind));
+            },
+            messages_, this);
+    return *editorHost_;
 }
 
 // ---- Folder tree ----------------------------------------------------------------
@@ -837,20 +869,20 @@ void MainWindow::RunRemovalTool() {
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void MainWindow::ShowNotAvailable(const QString &what) {
-    messages_.ShowInfoBox(this, what + " is not available in this version yet.");
+std::function<void(int)> MainWindow::HelpOpener() {
+    return [this](int topic) { messages_.ShowHelpTopic(QApplication::activeWindow(), topic); };
 }
 
 void MainWindow::OpenIndexWizard() {
-    ShowNotAvailable("The index file wizard");
+    ShowCreateIndex(this, engine_->engine(), HelpOpener());
 }
 
 void MainWindow::OpenDirectoryMap() {
-    ShowNotAvailable("The directory map");
+    ShowDirectoryMap(this, engine_->engine(), HelpOpener());
 }
 
 void MainWindow::OpenBadImageFinder() {
-    ShowNotAvailable("The bad image finder");
+    ShowFindBadPictures(this, engine_->engine(), HelpOpener());
 }
 
 } // namespace varave::ui

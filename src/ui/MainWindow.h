@@ -5,12 +5,14 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/GalleryOptions.h"
 #include "app/SettingsStore.h"
+#include "editor/TemplateKind.h"
 #include "ui/Messages.h"
 
 class QCheckBox;
@@ -27,6 +29,7 @@ class QTreeView;
 
 namespace varave::ui {
 
+class EditorBridge;
 class GalleryEngine;
 class RunPanel;
 class SizePreview;
@@ -36,7 +39,6 @@ class UserDialogs;
 class WidgetHost;
 
 // Template kinds of the four template tool bars.
-enum TemplateKind : int { kHeader = 0, kFooter = 1, kPageLinks = 2, kTableCode = 3 };
 
 struct MainWindowSetup {
     SettingsStore &store;
@@ -128,7 +130,10 @@ class MainWindow : public QMainWindow {
     void HighlightTool(int index);
     void HideHighlight();
     void LaunchTool(int index);
-    void ShowNotAvailable(const QString &what);
+    // The template editor's view of this window, made when first needed.
+    EditorBridge &EditorHost();
+    // Opens a help topic over the window in use (the tool windows' help icons).
+    std::function<void(int)> HelpOpener();
     QString RemovalExamples() const;
     QString SelectedFolder() const;
 
@@ -139,6 +144,7 @@ class MainWindow : public QMainWindow {
     GalleryOptions options_;
     std::unique_ptr<WidgetHost> host_;
     std::unique_ptr<GalleryEngine> engine_;
+    std::unique_ptr<EditorBridge> editorHost_;
     bool toolRunning_ = false;
     bool closeAfterWork_ = false;
 

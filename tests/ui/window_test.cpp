@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "editor/frmEdit.h"
 #include "ui/SizePreview.h"
 #include "ui/TitleStrip.h"
 #include "ui/ToolIcon.h"
@@ -209,23 +211,23 @@ TEST(MainWindow, TemplateChooserStartsInTheFootersFolderAndCancelsSilently) {
     auto window = f.Open();
     const fs::path footer = f.home.write("site/parts/foot.html", "</BODY>");
     f.dialogs.chosenFile = QString::fromStdString(footer.string());
-    window->ChooseTemplateFile(ui::kFooter);
+    window->ChooseTemplateFile(int(TemplateKind::Footer));
     EXPECT_EQ(Find<QLineEdit>(window.get(), "Footer")->text().toStdString(), footer.string());
 
     const fs::path header = f.home.write("elsewhere/head.html", "<HTML>");
     f.dialogs.chosenFile = QString::fromStdString(header.string());
-    window->ChooseTemplateFile(ui::kHeader);
+    window->ChooseTemplateFile(int(TemplateKind::Header));
     ASSERT_EQ(f.dialogs.startFolders.size(), 2u);
     EXPECT_EQ(f.dialogs.startFolders[1].toStdString(), footer.parent_path().string() + "/");
     EXPECT_EQ(window->options().text(TextField::Header), header.string());
 
     f.dialogs.chosenFile.reset(); // cancelled
-    window->ChooseTemplateFile(ui::kTableCode);
+    window->ChooseTemplateFile(int(TemplateKind::TableCode));
     EXPECT_EQ(window->options().text(TextField::TableCode), f.programDir.str() + "/tablecode.html");
     EXPECT_TRUE(f.dialogs.boxes.empty());
 
     f.dialogs.chosenFile = QString();
-    window->ChooseTemplateFile(ui::kPageLinks);
+    window->ChooseTemplateFile(int(TemplateKind::PageLinks));
     ASSERT_EQ(f.dialogs.boxes.size(), 1u);
     EXPECT_EQ(f.dialogs.boxes[0].text, "Please choose a filename!");
     EXPECT_EQ(f.dialogs.boxes[0].title, "Please choose a file.");
@@ -237,17 +239,24 @@ TEST(MainWindow, ToolIconsSinkWhilePressedAndStartTheirToolOnRelease) {
     auto window = f.Open();
     window->show();
     window->SelectSection(ui::kOtherTools);
-    const char *names[] = {"The index file wizard", "The directory map", "The bad image finder"};
+    // Each icon opens its tool's modal window on release, never on press.
+    const char *windows[] = {"frmCreateIndex", "frmDirMap", "frmFindBadPics"};
     for (int i = 1; i <= 3; ++i) {
         auto *icon = Find<ui::ToolIcon>(window.get(), qPrintable(QString("imgTool%1").arg(i)));
         QTest::mousePress(icon, Qt::LeftButton);
         EXPECT_TRUE(icon->isSunken());
-        EXPECT_EQ(f.dialogs.boxes.size(), std::size_t(i - 1)) << "nothing starts on press";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing starts on press";
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
         QTest::mouseRelease(icon, Qt::LeftButton);
         EXPECT_FALSE(icon->isSunken());
-        ASSERT_EQ(f.dialogs.boxes.size(), std::size_t(i));
-        EXPECT_EQ(f.dialogs.boxes.back().text,
-                  QString(names[i - 1]) + " is not available in this version yet.");
+        EXPECT_EQ(opened, windows[i - 1]);
+        EXPECT_TRUE(f.dialogs.boxes.empty());
     }
     // Moving over an icon shows the highlight around it; over the tool frame, hides it.
     auto *highlight = Find<QFrame>(window.get(), "shpHighlight");
@@ -259,9 +268,15 @@ TEST(MainWindow, ToolIconsSinkWhilePressedAndStartTheirToolOnRelease) {
     EXPECT_FALSE(highlight->isVisible());
 
     auto *bar = Find<QToolBar>(window.get(), "Toolbar2");
-    bar->actions().at(0)->trigger(); // "Edit Selected File"
-    EXPECT_EQ(f.dialogs.boxes.back().text,
-              "The template editor is not available in this version yet.");
+    bar->actions().at(0)->trigger(); // "Edit Selected File" of the footer template
+    frmEdit *editor = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<frmEdit *>(top); found && found->isVisible())
+            editor = found;
+    ASSERT_NE(editor, nullptr) << "the footer's editor opens";
+    EXPECT_EQ(editor->windowTitle(), "Editing - Footer");
+    EXPECT_TRUE(f.dialogs.boxes.empty());
+    editor->close();
 }
 
 TEST(MainWindow, OpeningShowsDisplayNameVersionAndFirstStartValues) {

@@ -200,8 +200,21 @@ void Oculon::setEnabledProperty(bool bEnabled) {
         return;
     m_enabled = bEnabled;
     emit propertyChanged(QStringLiteral("Enabled"));
+    // Before the first show the surface follows too, so that the property and Qt's own
+    // enabled state never disagree; the form designer keeps its surface usable.
     if (!m_designTime)
         QWidget::setEnabled(bEnabled);
+}
+
+void Oculon::followQtEnabledState() {
+    // QWidget::setEnabled (what generated form code and many hosts call) bypasses the
+    // property's setter; the control's own value is whether it was disabled itself, not
+    // whether a disabled form greys it out.
+    const bool enabled = !testAttribute(Qt::WA_ForceDisabled);
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    emit propertyChanged(QStringLiteral("Enabled"));
 }
 
 void Oculon::setMousePointer(int nValue) {
@@ -366,6 +379,8 @@ void Oculon::paintEvent(QPaintEvent *event) {
 
 void Oculon::changeEvent(QEvent *event) {
     QFrame::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        followQtEnabledState();
     if (event->type() == QEvent::ParentChange && m_viewportBox)
         attachParentForm();
 }

@@ -314,7 +314,8 @@ TEST(OculonBoxes, WidgetsPlacedInsideMoveOntoTheCanvasKeepingPlaceAndVisibility)
     host.show();
 
     EXPECT_EQ(shown->parentWidget(), o.CanvasBox());
-    EXPECT_EQ(shown->pos(), QPoint(40, 30));
+    const QPoint border(o.frameWidth(), o.frameWidth()); // the canvas starts inside it
+    EXPECT_EQ(shown->pos(), QPoint(40, 30) - border);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(hidden->parentWidget(), o.CanvasBox());
     EXPECT_FALSE(hidden->isVisible());
@@ -326,7 +327,7 @@ TEST(OculonBoxes, WidgetsPlacedInsideMoveOntoTheCanvasKeepingPlaceAndVisibility)
     late->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(late->parentWidget(), o.CanvasBox());
-    EXPECT_EQ(late->pos(), QPoint(5, 6));
+    EXPECT_EQ(late->pos(), QPoint(5, 6) - border);
     EXPECT_TRUE(late->isVisible());
 }
 

@@ -247,13 +247,15 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     QVariant oculonTopValue() const;
     QVariant readOnlyValue(int (Oculon::*getter)() const) const;
 
+    void followQtEnabledState();
     void initNewInstance();
     void zeroFields();
     void showFirstTime();
     void resolveAutomaticCanvasSize();
     void createBoxes();
     void adoptChildren();
-    void adoptLateChild(QPointer<QWidget> child);
+    void adoptChild(QPointer<QWidget> child);
+    void warnAboutLayout();
     bool isOwnPart(const QObject *object) const;
     QString boxName(const char *infix) const;
 
@@ -304,6 +306,7 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     QPointer<QWidget> m_frmWindow; // the window whose minimised state counts
     int m_index = -1;
     bool m_designTime = false;
+    bool m_layoutWarned = false;
     int m_hPressValue = 0;
     int m_vPressValue = 0;
 

@@ -70,6 +70,11 @@ Oculon::Oculon(QWidget *parent) : QFrame(parent) {
 
     setAutoFillBackground(true);
     setMouseTracking(true);
+    // A click on the canvas gives the control the keys that scroll it, without adding a
+    // stop to the form's tab order.
+    setFocusPolicy(Qt::ClickFocus);
+    // Keyboard focus moving onto the canvas is seen here, with its reason.
+    QCoreApplication::instance()->installEventFilter(this);
     initNewInstance();
     resize(Lunetta::pixelsFromTwips(NewWidth), Lunetta::pixelsFromTwips(NewHeight));
     runLayout();
@@ -400,6 +405,10 @@ void Oculon::keyPressEvent(QKeyEvent *event) {
             event->accept();
             return;
         }
+    }
+    if (scrollByKey(keyCode, event->modifiers())) {
+        event->accept();
+        return;
     }
     QFrame::keyPressEvent(event);
 }

@@ -227,6 +227,7 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
   private:
     // Writers used by generic property access (Qt Designer's property editor, QML,
@@ -270,6 +271,13 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     void moveCanvasTo(int leftTwips, int topTwips);
     void onBarValueChanged(QScrollBar *bar);
     void onBarReleased(QScrollBar *bar);
+
+    bool verticalBarInUse() const;
+    bool horizontalBarInUse() const;
+    void scrollByWheel(QScrollBar *bar, int angleDelta);
+    bool scrollByKey(int key, Qt::KeyboardModifiers modifiers);
+    void onFocusIn(QObject *receiver, const QFocusEvent *event);
+    void bringIntoView(QWidget *widget);
 
     void attachParentForm();
     void setParentForm(QWidget *client, QWidget *window);

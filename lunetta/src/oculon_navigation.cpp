@@ -41,7 +41,7 @@ void Oculon::wheelEvent(QWheelEvent *event) {
 
 void Oculon::scrollByWheel(QScrollBar *bar, int angleDelta) {
     // A notch of the wheel moves as many small steps as the desktop's wheel setting says.
-    const double notches = double(angleDelta) / QWheelEvent::DefaultDeltasPerStep;
+    const double notches = double(angleDelta) / double(QWheelEvent::DefaultDeltasPerStep);
     const int amount = qRound(notches * QApplication::wheelScrollLines() * bar->singleStep());
     bar->setValue(bar->value() - amount);
 }

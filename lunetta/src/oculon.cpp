@@ -152,6 +152,14 @@ void Oculon::setBackColor(quint32 lColor) {
         applyBackColor(m_canvasBox);
 }
 
+QColor Oculon::BackQColor() const {
+    return Lunetta::toQColor(m_backColor, palette());
+}
+
+void Oculon::setBackQColor(const QColor &color) {
+    setBackColor(Lunetta::fromQColor(color));
+}
+
 void Oculon::setBorderStyle(int nBorderStyle) {
     if (nBorderStyle != BorderNone && nBorderStyle != BorderFixedSingle)
         throw Error::invalidPropertyValue();

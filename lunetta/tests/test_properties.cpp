@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include <QLabel>
+#include <QMetaProperty>
 #include <QSignalSpy>
 
 using Lunetta::TwipRect;
@@ -275,6 +276,24 @@ TEST(OculonProperties, PointerBackColorAndEnabledReachTheSurface) {
     designed.setDesignTime(true);
     designed.setEnabledProperty(false);
     EXPECT_TRUE(designed.isEnabled()) << "the designer keeps the control usable";
+}
+
+TEST(OculonProperties, BackColorReadsAndWritesAsAQColorThatFormsDoNotStore) {
+    Oculon o;
+    const QMetaProperty picker =
+        o.metaObject()->property(o.metaObject()->indexOfProperty("BackQColor"));
+    ASSERT_TRUE(picker.isValid());
+    EXPECT_FALSE(picker.isStored()) << "forms keep the 32-bit BackColor";
+    EXPECT_TRUE(picker.isDesignable());
+
+    // The button face follows the palette.
+    EXPECT_EQ(o.property("BackQColor").value<QColor>(), o.palette().color(QPalette::Button));
+
+    ChangeLog log(&o);
+    EXPECT_TRUE(o.setProperty("BackQColor", QColor(0x12, 0x34, 0x56)));
+    EXPECT_EQ(o.BackColor(), 0x00563412u); // 0x00BBGGRR
+    EXPECT_EQ(o.BackQColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(log.names, QStringList{"BackColor"});
 }
 
 TEST(OculonBoxes, ArrayElementsGetDistinctBoxesNamedWithTheirIndex) {

@@ -29,6 +29,9 @@ class LUNETTA_EXPORT Oculon : public QFrame {
 
     Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE setAutoRedraw)
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    // BackColor as a QColor, for colour pickers such as Qt Designer's: it shows the colour
+    // the value stands for and sets a plain colour. Forms keep the 32-bit BackColor.
+    Q_PROPERTY(QColor BackQColor READ BackQColor WRITE setBackQColor STORED false)
     Q_PROPERTY(BorderStyleValue BorderStyle READ BorderStyle WRITE writeBorderStyle)
     Q_PROPERTY(int CanvasHeight READ CanvasHeight WRITE writeCanvasHeight)
     Q_PROPERTY(int CanvasLeft READ CanvasLeft WRITE writeCanvasLeft)
@@ -147,6 +150,8 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     void setAutoRedraw(bool bValue);
     quint32 BackColor() const { return m_backColor; }
     void setBackColor(quint32 lColor);
+    QColor BackQColor() const;
+    void setBackQColor(const QColor &color);
     BorderStyleValue BorderStyle() const { return BorderStyleValue(m_borderStyle); }
     void setBorderStyle(int nBorderStyle);
     int CanvasHeight() const { return m_canvasHeight; }

@@ -60,8 +60,10 @@ endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE}" -B "${WORK_DIR}/cmake-build" ${generator_args}
     "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=${prefix}")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/cmake-build")
-run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${WORK_DIR}/cmake-build/consumer")
-message(STATUS "${run_output}")
+foreach(program consumer consumer-form)
+  run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${WORK_DIR}/cmake-build/${program}")
+  message(STATUS "${run_output}")
+endforeach()
 
 if(DEFINED PKG_CONFIG AND EXISTS "${PKG_CONFIG}")
   message(STATUS "Building the consumer with pkg-config")

@@ -356,7 +356,12 @@ void Oculon::applyMousePointer() {
 
 void Oculon::yieldToWindowSystem() {
     // Lets pending repaints and layout run; user input waits, so nothing the user does can
-    // close the form in the middle of a setter.
+    // close the form in the middle of a setter. Never while the first show is on: Qt is then
+    // walking the form's widgets to show them, and events run in between may delete or
+    // rearrange the very widgets it walks (a main window's layout does); the show paints
+    // everything anyway.
+    if (m_inFirstShow)
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

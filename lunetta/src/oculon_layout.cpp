@@ -40,10 +40,8 @@ void Oculon::showFirstTime() {
     // A show has no caller to hand a failure to: every step runs whatever an earlier one
     // raised (an oversize canvas in the offsets must not leave the rest undone), and each
     // failure is logged.
-    QPointer<Oculon> alive(this);
-    const auto step = [this, &alive](auto &&run) {
-        if (!alive)
-            return;
+    m_inFirstShow = true;
+    const auto step = [this](auto &&run) {
         try {
             run();
         } catch (const Lunetta::Error &error) {
@@ -59,6 +57,7 @@ void Oculon::showFirstTime() {
             handleParentFormResize();
     });
     step([this] { QWidget::setEnabled(m_enabled); });
+    m_inFirstShow = false;
 }
 
 void Oculon::resolveAutomaticCanvasSize() {

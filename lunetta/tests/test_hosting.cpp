@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -233,4 +234,35 @@ TEST(OculonFirstShow, AnOversizeCanvasDoesNotStopTheOtherSteps) {
     EXPECT_EQ(o.size(), host.form.size()) << "snapped to the form";
     EXPECT_FALSE(o.isEnabled());
     EXPECT_FALSE(log.messages.filter("Overflow").isEmpty()) << "the failure is still logged";
+}
+
+TEST(OculonFirstShow, RunsNoPendingEventsWhileQtIsShowingTheForm) {
+    // Events run in the middle of Qt's show may delete widgets it is about to show (a main
+    // window's layout does), so the first show must not yield to the window system.
+    for (bool mainWindow : {false, true}) {
+        SCOPED_TRACE(mainWindow ? "main window" : "plain form");
+        QMainWindow main;
+        QWidget plain;
+        QWidget *window = mainWindow ? static_cast<QWidget *>(&main) : &plain;
+        QWidget *client = window;
+        if (mainWindow) {
+            client = new QWidget;
+            main.setCentralWidget(client);
+        }
+        auto *oculon = new Oculon(client);
+        oculon->setCanvasWidth(9000);
+        oculon->setCanvasLeft(-300);
+        oculon->setSnapToForm(true);
+        bool showing = true;
+        bool ranDuringShow = false;
+        QMetaObject::invokeMethod(
+            window, [&] { ranDuringShow = showing; }, Qt::QueuedConnection);
+        window->show();
+        showing = false;
+        EXPECT_FALSE(ranDuringShow);
+        EXPECT_NE(oculon->CanvasBox(), nullptr);
+        waitForLayout(*oculon);
+        EXPECT_EQ(oculon->OculonLeft(), 300);
+        EXPECT_EQ(oculon->size(), client->size());
+    }
 }

@@ -320,6 +320,7 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     int m_index = -1;
     bool m_designTime = false;
     bool m_layoutWarned = false;
+    bool m_inFirstShow = false;
     int m_hPressValue = 0;
     int m_vPressValue = 0;
 

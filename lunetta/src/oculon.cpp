@@ -73,7 +73,8 @@ Oculon::Oculon(QWidget *parent) : QFrame(parent) {
     // A click on the canvas gives the control the keys that scroll it, without adding a
     // stop to the form's tab order.
     setFocusPolicy(Qt::ClickFocus);
-    // Keyboard focus moving onto the canvas is seen here, with its reason.
+    // Keyboard focus moving onto the canvas (with its reason) and wheel events over the
+    // viewport and the canvas are seen in eventFilter.
     QCoreApplication::instance()->installEventFilter(this);
     initNewInstance();
     resize(Lunetta::pixelsFromTwips(NewWidth), Lunetta::pixelsFromTwips(NewHeight));

@@ -93,6 +93,8 @@ void Oculon::handleParentFormResize() {
 }
 
 bool Oculon::eventFilter(QObject *watched, QEvent *event) {
+    // The control filters the application's events (installed in the constructor), so it
+    // sees focus and wheel events of the widgets on its canvas, and those of its form.
     if (event->type() == QEvent::FocusIn) {
         onFocusIn(watched, static_cast<QFocusEvent *>(event));
         return false;

@@ -96,8 +96,6 @@ void Oculon::createBoxes() {
     // Moves anywhere on the viewport or the canvas reach the host, buttons held or not.
     m_viewportBox->setMouseTracking(true);
     m_canvasBox->setMouseTracking(true);
-    m_viewportBox->installEventFilter(this);
-    m_canvasBox->installEventFilter(this);
 
     for (QWidget *widget : placed)
         adoptChild(widget);

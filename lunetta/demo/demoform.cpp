@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,11 +95,14 @@ void addControls(QWidget *canvas) {
 
 } // namespace
 
-DemoForm::DemoForm(QWidget *parent) : QWidget(parent) {
+DemoForm::DemoForm(QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Lunetta demo"));
     resize(640, 480);
 
-    m_oculon = new Oculon(this);
+    // The control sits directly on the main window's client area and snaps to it.
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+    m_oculon = new Oculon(client);
     m_oculon->setObjectName(QStringLiteral("oclDemo"));
     m_oculon->setCanvasWidth(CanvasWidthTwips);
     m_oculon->setCanvasHeight(CanvasHeightTwips);
@@ -111,26 +115,43 @@ DemoForm::DemoForm(QWidget *parent) : QWidget(parent) {
     addControls(m_oculon);
     auto *about = place(m_oculon, 40, 660, 160, 36, new QPushButton(QStringLiteral("About...")));
     connect(about, &QPushButton::clicked, m_oculon, &Oculon::AboutBox);
-    m_position = place(m_oculon, 290, 710, 450, 30, new QLabel);
+
+    m_position = new QLabel(this);
+    m_position->setObjectName(QStringLiteral("lblStatus"));
+    statusBar()->addWidget(m_position, 1);
 
     for (auto signal : {&Oculon::HScrollChange, &Oculon::HScrollScroll, &Oculon::VScrollChange,
                         &Oculon::VScrollScroll})
         connect(m_oculon, signal, this, &DemoForm::showPosition);
+    // Mouse arguments are references, which need a direct connection.
+    connect(
+        m_oculon, &Oculon::MouseMove, this,
+        [this](int &, int &, float &x, float &y) {
+            m_pointer = QPointF(x, y);
+            m_hasPointer = true;
+            showPosition();
+        },
+        Qt::DirectConnection);
 }
 
 void DemoForm::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     // The control lays itself out on its next timer tick; report the position after it.
     QTimer::singleShot(50, this, &DemoForm::showPosition);
 }
 
 void DemoForm::showPosition() {
     try {
-        m_position->setText(QStringLiteral("Viewport at %1, %2 twips (%3 x %4)")
-                                .arg(m_oculon->OculonLeft())
-                                .arg(m_oculon->OculonTop())
-                                .arg(m_oculon->OculonWidth())
-                                .arg(m_oculon->OculonHeight()));
+        QString text = QStringLiteral("Viewport at %1, %2 twips (%3 x %4)")
+                           .arg(m_oculon->OculonLeft())
+                           .arg(m_oculon->OculonTop())
+                           .arg(m_oculon->OculonWidth())
+                           .arg(m_oculon->OculonHeight());
+        if (m_hasPointer)
+            text += QStringLiteral("   Pointer at %1, %2 twips")
+                        .arg(qRound(m_pointer.x()))
+                        .arg(qRound(m_pointer.y()));
+        m_position->setText(text);
     } catch (const Lunetta::Error &) {
         m_position->clear(); // not shown yet
     }

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
+#include <QPointF>
 
 class Oculon;
 class QLabel;
 
-// The demo's form: one Oculon kept sized to the form, with a large canvas full of widgets.
-class DemoForm : public QWidget {
+// The demo's form: one Oculon kept sized to the form's client area, with a large canvas
+// full of widgets, and a status bar that says where the viewport and the pointer are.
+class DemoForm : public QMainWindow {
     Q_OBJECT
 
   public:
@@ -23,4 +25,6 @@ class DemoForm : public QWidget {
 
     Oculon *m_oculon = nullptr;
     QLabel *m_position = nullptr;
+    QPointF m_pointer;         // the last hover position, twips on the control's surface
+    bool m_hasPointer = false; // whether the pointer has moved over the control yet
 };

@@ -6,7 +6,11 @@
 
 #include <QMetaClassInfo>
 #include <QPainter>
+#include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QDesignerPropertyEditorInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
+#include <QtDesigner/QExtensionManager>
 
 OculonPlugin::OculonPlugin(QObject *parent) : QObject(parent) {}
 
@@ -52,14 +56,40 @@ QWidget *OculonPlugin::createWidget(QWidget *parent) {
     // On a form being edited (and in the parentless instances Designer makes to learn the
     // default property values) the control stays a plain container; in a preview it runs.
     oculon->setDesignTime(!parent || QDesignerFormWindowInterface::findFormWindow(parent));
+    if (oculon->isDesignTime() && m_core) {
+        // A colour picked for BackQColor is saved as the 32-bit BackColor. The marks are
+        // moved once Designer has finished its own bookkeeping for the edit.
+        connect(oculon, &Oculon::propertyChanged, oculon, [this, oculon](const QString &name) {
+            if (name == QLatin1String("BackColor"))
+                QMetaObject::invokeMethod(
+                    oculon, [this, oculon] { saveBackColorInForm(oculon); }, Qt::QueuedConnection);
+        });
+    }
     return oculon;
+}
+
+void OculonPlugin::saveBackColorInForm(QWidget *oculon) {
+    auto *sheet =
+        qt_extension<QDesignerPropertySheetExtension *>(m_core->extensionManager(), oculon);
+    if (!sheet)
+        return;
+    const int picker = sheet->indexOf(QStringLiteral("BackQColor"));
+    const int value = sheet->indexOf(QStringLiteral("BackColor"));
+    if (picker < 0 || value < 0 || !sheet->isChanged(picker))
+        return;
+    sheet->setChanged(picker, false);
+    sheet->setChanged(value, true);
+    QDesignerPropertyEditorInterface *editor = m_core->propertyEditor();
+    if (editor && editor->object() == oculon)
+        editor->setObject(oculon); // shows BackColor as changed
 }
 
 bool OculonPlugin::isInitialized() const {
     return m_initialized;
 }
 
-void OculonPlugin::initialize(QDesignerFormEditorInterface *) {
+void OculonPlugin::initialize(QDesignerFormEditorInterface *core) {
+    m_core = core;
     m_initialized = true;
 }
 

@@ -27,5 +27,8 @@ class OculonPlugin : public QObject, public QDesignerCustomWidgetInterface {
     QString domXml() const override;
 
   private:
+    void saveBackColorInForm(QWidget *oculon);
+
     bool m_initialized = false;
+    QDesignerFormEditorInterface *m_core = nullptr;
 };

@@ -70,6 +70,12 @@ Oculon::Oculon(QWidget *parent) : QFrame(parent) {
 
     setAutoFillBackground(true);
     setMouseTracking(true);
+    // A click on the canvas gives the control the keys that scroll it, without adding a
+    // stop to the form's tab order.
+    setFocusPolicy(Qt::ClickFocus);
+    // Keyboard focus moving onto the canvas (with its reason) and wheel events over the
+    // viewport and the canvas are seen in eventFilter.
+    QCoreApplication::instance()->installEventFilter(this);
     initNewInstance();
     resize(Lunetta::pixelsFromTwips(NewWidth), Lunetta::pixelsFromTwips(NewHeight));
     runLayout();
@@ -147,6 +153,14 @@ void Oculon::setBackColor(quint32 lColor) {
         applyBackColor(m_canvasBox);
 }
 
+QColor Oculon::BackQColor() const {
+    return Lunetta::toQColor(m_backColor, palette());
+}
+
+void Oculon::setBackQColor(const QColor &color) {
+    setBackColor(Lunetta::fromQColor(color));
+}
+
 void Oculon::setBorderStyle(int nBorderStyle) {
     if (nBorderStyle != BorderNone && nBorderStyle != BorderFixedSingle)
         throw Error::invalidPropertyValue();
@@ -200,8 +214,21 @@ void Oculon::setEnabledProperty(bool bEnabled) {
         return;
     m_enabled = bEnabled;
     emit propertyChanged(QStringLiteral("Enabled"));
+    // Before the first show the surface follows too, so that the property and Qt's own
+    // enabled state never disagree; the form designer keeps its surface usable.
     if (!m_designTime)
         QWidget::setEnabled(bEnabled);
+}
+
+void Oculon::followQtEnabledState() {
+    // QWidget::setEnabled (what generated form code and many hosts call) bypasses the
+    // property's setter; the control's own value is whether it was disabled itself, not
+    // whether a disabled form greys it out.
+    const bool enabled = !testAttribute(Qt::WA_ForceDisabled);
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    emit propertyChanged(QStringLiteral("Enabled"));
 }
 
 void Oculon::setMousePointer(int nValue) {
@@ -330,7 +357,12 @@ void Oculon::applyMousePointer() {
 
 void Oculon::yieldToWindowSystem() {
     // Lets pending repaints and layout run; user input waits, so nothing the user does can
-    // close the form in the middle of a setter.
+    // close the form in the middle of a setter. Never while the first show is on: Qt is then
+    // walking the form's widgets to show them, and events run in between may delete or
+    // rearrange the very widgets it walks (a main window's layout does); the show paints
+    // everything anyway.
+    if (m_inFirstShow)
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -366,6 +398,8 @@ void Oculon::paintEvent(QPaintEvent *event) {
 
 void Oculon::changeEvent(QEvent *event) {
     QFrame::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        followQtEnabledState();
     if (event->type() == QEvent::ParentChange && m_viewportBox)
         attachParentForm();
 }
@@ -385,6 +419,10 @@ void Oculon::keyPressEvent(QKeyEvent *event) {
             event->accept();
             return;
         }
+    }
+    if (scrollByKey(keyCode, event->modifiers())) {
+        event->accept();
+        return;
     }
     QFrame::keyPressEvent(event);
 }

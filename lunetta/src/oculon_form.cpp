@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWheelEvent>
 
 namespace {
 
@@ -92,6 +93,18 @@ void Oculon::handleParentFormResize() {
 }
 
 bool Oculon::eventFilter(QObject *watched, QEvent *event) {
+    // The control filters the application's events (installed in the constructor), so it
+    // sees focus and wheel events of the widgets on its canvas, and those of its form.
+    if (event->type() == QEvent::FocusIn) {
+        onFocusIn(watched, static_cast<QFocusEvent *>(event));
+        return false;
+    }
+    // A wheel turned over the viewport or the canvas (or over a widget on the canvas that
+    // leaves it alone) scrolls the canvas.
+    if (event->type() == QEvent::Wheel && (watched == m_viewportBox || watched == m_canvasBox)) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return event->isAccepted();
+    }
     const bool formResized = watched == m_frmParent && event->type() == QEvent::Resize;
     const bool windowStateChanged =
         watched == m_frmWindow && event->type() == QEvent::WindowStateChange;

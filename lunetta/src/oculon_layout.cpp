@@ -37,18 +37,27 @@ void Oculon::showFirstTime() {
     resolveAutomaticCanvasSize();
     if (m_designTime)
         return;
-    try {
-        createBoxes();
-        setCanvasLeft(m_canvasLeft);
-        setCanvasTop(m_canvasTop);
+    // A show has no caller to hand a failure to: every step runs whatever an earlier one
+    // raised (an oversize canvas in the offsets must not leave the rest undone), and each
+    // failure is logged.
+    m_inFirstShow = true;
+    const auto step = [this](auto &&run) {
+        try {
+            run();
+        } catch (const Lunetta::Error &error) {
+            qWarning("Oculon \"%s\": error %d: %s", qPrintable(objectName()), error.number(),
+                     qPrintable(error.description()));
+        }
+    };
+    step([this] { createBoxes(); });
+    step([this] { setCanvasLeft(m_canvasLeft); });
+    step([this] { setCanvasTop(m_canvasTop); });
+    step([this] {
         if (m_frmParent)
             handleParentFormResize();
-        QWidget::setEnabled(m_enabled);
-    } catch (const Lunetta::Error &error) {
-        // A show has no caller to hand the failure to; say what went wrong and keep going.
-        qWarning("Oculon \"%s\": error %d: %s", qPrintable(objectName()), error.number(),
-                 qPrintable(error.description()));
-    }
+    });
+    step([this] { QWidget::setEnabled(m_enabled); });
+    m_inFirstShow = false;
 }
 
 void Oculon::resolveAutomaticCanvasSize() {
@@ -84,8 +93,12 @@ void Oculon::createBoxes() {
     m_canvasBox = new PictureBox(m_viewportBox);
     m_canvasBox->setObjectName(boxName("_Pbx_Canvas_"));
 
+    // Moves anywhere on the viewport or the canvas reach the host, buttons held or not.
+    m_viewportBox->setMouseTracking(true);
+    m_canvasBox->setMouseTracking(true);
+
     for (QWidget *widget : placed)
-        adoptLateChild(widget);
+        adoptChild(widget);
 
     m_viewportBox->lower(); // below the bars and the corner
     m_viewportBox->setTwipGeometry({0, 0, clampToInt(widthTwips()), clampToInt(heightTwips())},
@@ -101,16 +114,37 @@ void Oculon::createBoxes() {
     attachParentForm();
 }
 
-void Oculon::adoptLateChild(QPointer<QWidget> child) {
-    if (!child || !m_canvasBox || child->parent() != this || isOwnPart(child))
+void Oculon::adoptChild(QPointer<QWidget> child) {
+    // Only plain child widgets belong on the canvas. A window parented on the control (a
+    // dialog, a menu, a message box) stays a window: moving it would close it.
+    if (!child || !m_canvasBox || child->parent() != this || isOwnPart(child) || child->isWindow())
         return;
-    const bool explicitlyHidden =
-        child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    const QPoint position = child->pos();
+    warnAboutLayout();
+    // The host decides what shows: a child that was shown (or shown along with the control)
+    // shows on the canvas, one that was hidden or never shown stays hidden.
+    const bool shown = !child->isHidden();
+    // Keyboard focus given to the child (or inside it) stays where the host put it, shown
+    // or not; changing parents would otherwise drop it.
+    QPointer<QWidget> focused = child->window()->focusWidget();
+    const bool keepFocus = focused && (focused == child || child->isAncestorOf(focused));
+    // Positions inside the control count from its outer corner, on the canvas from the
+    // inner one: take the border off so the child stays in place on the form.
+    const QPoint position = child->pos() - clientOrigin();
     child->setParent(m_canvasBox);
     child->move(position);
-    if (!explicitlyHidden)
+    if (shown)
         child->show();
+    if (keepFocus && focused)
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
+void Oculon::warnAboutLayout() {
+    if (!layout() || m_layoutWarned)
+        return;
+    m_layoutWarned = true;
+    qWarning("Oculon \"%s\": widgets on the canvas are placed by position, not by a layout; "
+             "the control's layout is left empty",
+             qPrintable(objectName()));
 }
 
 void Oculon::childEvent(QChildEvent *event) {
@@ -120,7 +154,7 @@ void Oculon::childEvent(QChildEvent *event) {
     if (event->type() == QEvent::ChildAdded && m_canvasBox && event->child()->isWidgetType()) {
         QPointer<QWidget> child(static_cast<QWidget *>(event->child()));
         QMetaObject::invokeMethod(
-            this, [this, child] { adoptLateChild(child); }, Qt::QueuedConnection);
+            this, [this, child] { adoptChild(child); }, Qt::QueuedConnection);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "lunetta/oculon.h"
 #include "lunetta/propertybag.h"
 
+#include <QLocale>
+#include <cmath>
 #include <limits>
 
 using Lunetta::Error;
@@ -12,8 +14,20 @@ using Lunetta::PropertyBag;
 
 namespace {
 
-// Settings stores hand values back as text; typed stores keep their types. Both are
-// accepted, anything else is a type mismatch.
+// A number that is not an integer goes to the nearest one, halves to the even neighbour,
+// as lengths are rounded everywhere else.
+qint64 roundedInteger(double value) {
+    if (std::isnan(value))
+        throw Error::typeMismatch();
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -9.2e18 && rounded <= 9.2e18))
+        throw Error::overflow();
+    return qint64(rounded);
+}
+
+// Settings stores hand values back as text; typed stores keep their types (a JSON-backed
+// store holds every number as a double). All are accepted, anything else is a type
+// mismatch.
 qint64 toInteger(const QVariant &value) {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -32,6 +46,9 @@ qint64 toInteger(const QVariant &value) {
             throw Error::overflow();
         return qint64(v);
     }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return roundedInteger(value.toDouble());
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const QString text = value.toString().trimmed();
@@ -43,7 +60,11 @@ qint64 toInteger(const QVariant &value) {
             const qulonglong hex = text.mid(2).toULongLong(&ok, 16);
             if (ok && hex <= 0xFFFFFFFFull)
                 return qint64(hex);
+            throw Error::typeMismatch();
         }
+        const double real = QLocale::c().toDouble(text, &ok);
+        if (ok)
+            return roundedInteger(real);
         throw Error::typeMismatch();
     }
     default:
@@ -68,7 +89,7 @@ int readInt32(PropertyBag &bag, const char *key, int fallback) {
 }
 
 quint32 readColor(PropertyBag &bag, const char *key, quint32 fallback) {
-    // Written unsigned; a signed 32-bit reading of the same bits is accepted too.
+    // Written signed; an unsigned reading of the same bits is accepted too.
     return quint32(readInteger(bag, key, fallback, std::numeric_limits<qint32>::min(),
                                std::numeric_limits<quint32>::max()));
 }
@@ -140,6 +161,8 @@ void Oculon::ReadProperties(PropertyBag &bag) {
         m_canvasTop = saved.canvasTop;
     setCanvasWidth(saved.canvasWidth);
     m_enabled = saved.enabled;
+    if (!m_designTime)
+        QWidget::setEnabled(m_enabled); // the surface and the property are one value
     setMousePointer(saved.mousePointer);
     setSnapToForm(saved.snapToForm);
 
@@ -153,7 +176,8 @@ void Oculon::ReadProperties(PropertyBag &bag) {
 
 void Oculon::WriteProperties(PropertyBag &bag) const {
     bag.WriteProperty(QStringLiteral("AutoRedraw"), m_autoRedraw);
-    bag.WriteProperty(QStringLiteral("BackColor"), m_backColor);
+    // Colours are saved as signed 32-bit values (a system colour is negative).
+    bag.WriteProperty(QStringLiteral("BackColor"), qint32(m_backColor));
     bag.WriteProperty(QStringLiteral("BorderStyle"), int(m_borderStyle));
     bag.WriteProperty(QStringLiteral("ScrollBars"), m_scrollBars);
     bag.WriteProperty(QStringLiteral("CanvasHeight"), m_canvasHeight);

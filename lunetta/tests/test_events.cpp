@@ -2,6 +2,7 @@
 // Scroll, key, mouse and paint events raised to the host.
 #include "support.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 
@@ -126,4 +127,26 @@ TEST(OculonPaintEvent, RaisedWhenTheSurfaceIsPainted) {
     QSignalSpy paints(host.oculon, &Oculon::Paint);
     host.oculon->repaint();
     EXPECT_GE(paints.count(), 1);
+}
+
+TEST(OculonMouseEvents, HoverMovesOverTheCanvasAndTheViewportReachTheHost) {
+    HostForm host;
+    host.show();
+    Oculon &o = *host.oculon;
+    o.setCanvasWidth(3000); // narrower than the viewport, which shows beside it
+    waitForLayout(o);
+    QStringList seen;
+    QObject::connect(&o, &Oculon::MouseMove, [&](int &button, int &shift, float &x, float &y) {
+        seen << QString("%1 %2 %3 %4").arg(button).arg(shift).arg(x).arg(y);
+    });
+    const struct {
+        QWidget *surface;
+        QPoint at;
+    } moves[] = {{o.CanvasBox(), QPoint(10, 20)}, {o.ViewportBox(), QPoint(250, 30)}};
+    for (const auto &m : moves) {
+        QMouseEvent move(QEvent::MouseMove, m.at, m.surface->mapToGlobal(m.at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m.surface, &move);
+    }
+    EXPECT_EQ(seen, (QStringList{"0 0 150 300", "0 0 3750 450"}));
 }

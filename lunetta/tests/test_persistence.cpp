@@ -39,7 +39,8 @@ TEST(OculonPersistence, WritesAllElevenPropertiesInOrder) {
 
     EXPECT_EQ(bag.writes, savedKeysInOrder());
     EXPECT_EQ(bag.values["AutoRedraw"], true);
-    EXPECT_EQ(bag.values["BackColor"].toUInt(), 0x00336699u);
+    EXPECT_EQ(bag.values["BackColor"].typeId(), QMetaType::Int);
+    EXPECT_EQ(bag.values["BackColor"].toInt(), 0x00336699);
     EXPECT_EQ(bag.values["BorderStyle"], 0);
     EXPECT_EQ(bag.values["ScrollBars"], 1);
     EXPECT_EQ(bag.values["CanvasHeight"], 7000);
@@ -55,7 +56,9 @@ TEST(OculonPersistence, WritesAllElevenPropertiesInOrder) {
     RecordingBag freshBag;
     fresh.WriteProperties(freshBag);
     EXPECT_EQ(freshBag.writes, savedKeysInOrder());
-    EXPECT_EQ(freshBag.values["BackColor"].toUInt(), Lunetta::ButtonFaceColor);
+    // Colours are saved as signed 32-bit values: the button face is -2147483633.
+    EXPECT_EQ(freshBag.values["BackColor"].typeId(), QMetaType::Int);
+    EXPECT_EQ(freshBag.values["BackColor"].toInt(), -2147483633);
     EXPECT_EQ(freshBag.values["CanvasWidth"], -1);
 }
 
@@ -104,12 +107,42 @@ TEST(OculonPersistence, RoundTripThroughASettingsFileRestoresEveryProperty) {
     EXPECT_EQ(settings.value("oclMain/BackColor").toString(), "3368601");
 }
 
-TEST(OculonPersistence, SavedSystemColourAndSignedColourReadBack) {
-    RecordingBag bag;
-    bag.values["BackColor"] = QString("-2147483633"); // the same bits read as signed
-    Oculon o;
-    o.ReadProperties(bag);
-    EXPECT_EQ(o.BackColor(), Lunetta::ButtonFaceColor);
+TEST(OculonPersistence, SystemColoursReadBackSignedOrUnsigned) {
+    for (const QVariant &saved : {QVariant(QString("-2147483633")), QVariant(QString("2147483663")),
+                                  QVariant(qint32(-2147483633)), QVariant(quint32(0x8000000Fu))}) {
+        SCOPED_TRACE(saved.toString().toStdString());
+        RecordingBag bag;
+        bag.values["BackColor"] = saved;
+        Oculon o;
+        o.ReadProperties(bag);
+        EXPECT_EQ(o.BackColor(), Lunetta::ButtonFaceColor);
+    }
+}
+
+TEST(OculonPersistence, NumbersThatAreNotIntegersAreRoundedHalfToEven) {
+    const struct {
+        QVariant saved;
+        int canvasWidth;
+    } cases[] = {
+        {7000.5, 7000},
+        {7001.5, 7002},
+        {QString("7000.5"), 7000},
+        {QString(" 6999.4 "), 6999},
+        {float(8000.5f), 8000},
+        {QString("1e4"), 10000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved.toString().toStdString());
+        RecordingBag bag;
+        bag.values["CanvasWidth"] = c.saved;
+        bag.values["BorderStyle"] = 0.0; // a JSON-backed bag holds every number as a double
+        bag.values["Enabled"] = 0.0;
+        Oculon o;
+        o.ReadProperties(bag);
+        EXPECT_EQ(o.CanvasWidth(), c.canvasWidth);
+        EXPECT_EQ(o.BorderStyle(), Oculon::BorderNone);
+        EXPECT_FALSE(o.Enabled());
+    }
 }
 
 TEST(OculonPersistence, ANeverShownControlLoadsBackWithACanvasOfItsSize) {
@@ -129,7 +162,8 @@ TEST(OculonPersistence, LoadedOffsetsAndSizesAreAppliedAtTheFirstShow) {
                   {"CanvasTop", -300},    {"Enabled", false},     {"ScrollBars", 0}};
     HostForm host;
     host.oculon->ReadProperties(bag);
-    EXPECT_TRUE(host.oculon->isEnabled()) << "Enabled is only stored by the load";
+    EXPECT_FALSE(host.oculon->isEnabled()) << "the surface follows the loaded value";
+    EXPECT_FALSE(host.oculon->Enabled());
     EXPECT_TRUE(hScroll(*host.oculon)->isHidden());
     EXPECT_TRUE(vScroll(*host.oculon)->isHidden());
     EXPECT_TRUE(corner(*host.oculon)->isHidden());
@@ -147,9 +181,16 @@ struct BadValue {
 
 TEST(OculonPersistence, BadSavedValuesRaiseAnErrorAndLeaveTheControlUntouched) {
     const BadValue cases[] = {
-        {"BorderStyle", QString("abc"), 13},     {"Enabled", QString("maybe"), 13},
-        {"MousePointer", QString("70000"), 6},   {"CanvasWidth", QString("99999999999"), 6},
-        {"BackColor", QString("4294967296"), 6}, {"BorderStyle", 2, 380},
+        {"BorderStyle", QString("abc"), 13},
+        {"Enabled", QString("maybe"), 13},
+        {"MousePointer", QString("70000"), 6},
+        {"CanvasWidth", QString("99999999999"), 6},
+        {"BackColor", QString("4294967296"), 6},
+        {"BorderStyle", 2, 380},
+        {"CanvasWidth", 1e300, 6},
+        {"CanvasLeft", QString("nan"), 13},
+        {"BorderStyle", 2.4, 380},
+        {"CanvasTop", QString("7.5x"), 13},
     };
     for (const BadValue &c : cases) {
         SCOPED_TRACE(c.key);

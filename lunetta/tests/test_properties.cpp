@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include <QLabel>
+#include <QMetaProperty>
 #include <QSignalSpy>
 
 using Lunetta::TwipRect;
@@ -277,6 +278,24 @@ TEST(OculonProperties, PointerBackColorAndEnabledReachTheSurface) {
     EXPECT_TRUE(designed.isEnabled()) << "the designer keeps the control usable";
 }
 
+TEST(OculonProperties, BackColorReadsAndWritesAsAQColorThatFormsDoNotStore) {
+    Oculon o;
+    const QMetaProperty picker =
+        o.metaObject()->property(o.metaObject()->indexOfProperty("BackQColor"));
+    ASSERT_TRUE(picker.isValid());
+    EXPECT_FALSE(picker.isStored()) << "forms keep the 32-bit BackColor";
+    EXPECT_TRUE(picker.isDesignable());
+
+    // The button face follows the palette.
+    EXPECT_EQ(o.property("BackQColor").value<QColor>(), o.palette().color(QPalette::Button));
+
+    ChangeLog log(&o);
+    EXPECT_TRUE(o.setProperty("BackQColor", QColor(0x12, 0x34, 0x56)));
+    EXPECT_EQ(o.BackColor(), 0x00563412u); // 0x00BBGGRR
+    EXPECT_EQ(o.BackQColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(log.names, QStringList{"BackColor"});
+}
+
 TEST(OculonBoxes, ArrayElementsGetDistinctBoxesNamedWithTheirIndex) {
     QWidget form;
     form.resize(900, 600);
@@ -314,7 +333,8 @@ TEST(OculonBoxes, WidgetsPlacedInsideMoveOntoTheCanvasKeepingPlaceAndVisibility)
     host.show();
 
     EXPECT_EQ(shown->parentWidget(), o.CanvasBox());
-    EXPECT_EQ(shown->pos(), QPoint(40, 30));
+    const QPoint border(o.frameWidth(), o.frameWidth()); // the canvas starts inside it
+    EXPECT_EQ(shown->pos(), QPoint(40, 30) - border);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(hidden->parentWidget(), o.CanvasBox());
     EXPECT_FALSE(hidden->isVisible());
@@ -326,7 +346,7 @@ TEST(OculonBoxes, WidgetsPlacedInsideMoveOntoTheCanvasKeepingPlaceAndVisibility)
     late->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(late->parentWidget(), o.CanvasBox());
-    EXPECT_EQ(late->pos(), QPoint(5, 6));
+    EXPECT_EQ(late->pos(), QPoint(5, 6) - border);
     EXPECT_TRUE(late->isVisible());
 }
 

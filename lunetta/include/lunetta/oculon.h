@@ -29,6 +29,9 @@ class LUNETTA_EXPORT Oculon : public QFrame {
 
     Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE setAutoRedraw)
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    // BackColor as a QColor, for colour pickers such as Qt Designer's: it shows the colour
+    // the value stands for and sets a plain colour. Forms keep the 32-bit BackColor.
+    Q_PROPERTY(QColor BackQColor READ BackQColor WRITE setBackQColor STORED false)
     Q_PROPERTY(BorderStyleValue BorderStyle READ BorderStyle WRITE writeBorderStyle)
     Q_PROPERTY(int CanvasHeight READ CanvasHeight WRITE writeCanvasHeight)
     Q_PROPERTY(int CanvasLeft READ CanvasLeft WRITE writeCanvasLeft)
@@ -147,6 +150,8 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     void setAutoRedraw(bool bValue);
     quint32 BackColor() const { return m_backColor; }
     void setBackColor(quint32 lColor);
+    QColor BackQColor() const;
+    void setBackQColor(const QColor &color);
     BorderStyleValue BorderStyle() const { return BorderStyleValue(m_borderStyle); }
     void setBorderStyle(int nBorderStyle);
     int CanvasHeight() const { return m_canvasHeight; }
@@ -227,6 +232,7 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
   private:
     // Writers used by generic property access (Qt Designer's property editor, QML,
@@ -247,13 +253,15 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     QVariant oculonTopValue() const;
     QVariant readOnlyValue(int (Oculon::*getter)() const) const;
 
+    void followQtEnabledState();
     void initNewInstance();
     void zeroFields();
     void showFirstTime();
     void resolveAutomaticCanvasSize();
     void createBoxes();
     void adoptChildren();
-    void adoptLateChild(QPointer<QWidget> child);
+    void adoptChild(QPointer<QWidget> child);
+    void warnAboutLayout();
     bool isOwnPart(const QObject *object) const;
     QString boxName(const char *infix) const;
 
@@ -268,6 +276,13 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     void moveCanvasTo(int leftTwips, int topTwips);
     void onBarValueChanged(QScrollBar *bar);
     void onBarReleased(QScrollBar *bar);
+
+    bool verticalBarInUse() const;
+    bool horizontalBarInUse() const;
+    void scrollByWheel(QScrollBar *bar, int angleDelta);
+    bool scrollByKey(int key, Qt::KeyboardModifiers modifiers);
+    void onFocusIn(QObject *receiver, const QFocusEvent *event);
+    void bringIntoView(QWidget *widget);
 
     void attachParentForm();
     void setParentForm(QWidget *client, QWidget *window);
@@ -304,6 +319,8 @@ class LUNETTA_EXPORT Oculon : public QFrame {
     QPointer<QWidget> m_frmWindow; // the window whose minimised state counts
     int m_index = -1;
     bool m_designTime = false;
+    bool m_layoutWarned = false;
+    bool m_inFirstShow = false;
     int m_hPressValue = 0;
     int m_vPressValue = 0;
 

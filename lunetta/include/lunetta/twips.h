@@ -18,7 +18,10 @@ struct TwipRect {
     int top = 0;
     int width = 0;
     int height = 0;
-    friend bool operator==(const TwipRect &, const TwipRect &) = default;
+    friend bool operator==(const TwipRect &a, const TwipRect &b) {
+        return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    }
+    friend bool operator!=(const TwipRect &a, const TwipRect &b) { return !(a == b); }
 };
 
 // Nearest pixel to a length in twips, halves to the even neighbour.

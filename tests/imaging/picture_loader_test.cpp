@@ -224,20 +224,6 @@ TEST_F(PictureLoaderTest, HostilePicturesAreRefusedBeforeTheirPixelsAreDecoded) 
     EXPECT_NEAR_RGB(PixelAt(thumb, 20, 15), (Rgb{0, 0, 255}), 10);
 }
 
-// Runs a load that must not block on the FIFO at `fifo`. Should it block, a writer
-// opens and closes the FIFO so the reader sees its end and the test fails instead of
-// hanging.
-bool FinishesWithoutBlocking(const std::string &fifo, const std::function<void()> &load) {
-    auto done = std::async(std::launch::async, load);
-    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
-        return true;
-    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-        ::close(writer);
-    done.wait();
-    return false;
-}
-
 TEST_F(PictureLoaderTest, FifosAndDevicesAreNeverOpenedAsPictures) {
     const std::string fifoJpg = path("pipe.jpg"), fifoGif = path("pipe.gif");
     ASSERT_EQ(::mkfifo(fifoJpg.c_str(), 0644), 0);
@@ -246,7 +232,7 @@ TEST_F(PictureLoaderTest, FifosAndDevicesAreNeverOpenedAsPictures) {
     ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
     for (const std::string &file : {fifoJpg, fifoGif, device}) {
         const std::string fifo = file == device ? fifoJpg : file;
-        EXPECT_TRUE(FinishesWithoutBlocking(fifo, [&] {
+        EXPECT_TRUE(test::FinishesWithoutBlocking(fifo, [&] {
             EXPECT_EQ(ErrorNumberOf([&] { LoadThumbnail(file, 160, 160); }), kPathFileAccessError);
             EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(file); }), kPathFileAccessError);
             EXPECT_EQ(ErrorNumberOf([&] { ReadUprightSize(file); }), kPathFileAccessError);

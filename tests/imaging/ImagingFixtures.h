@@ -91,19 +91,22 @@ inline void Run(const std::string &command) {
 
 namespace varave::test {
 
-// Runs work that must not block on the FIFO at `fifo`. Should it block, a writer opens
-// and closes the FIFO so the reader sees its end, and the caller's test fails instead
-// of hanging.
-inline bool FinishesWithoutBlocking(const std::string &fifo, const std::function<void()> &work) {
+// Runs work that must not block on the given FIFOs. Should it block, a writer opens and
+// closes each FIFO so a reader sees its end, and the caller's test fails instead of
+// hanging.
+inline bool FinishesWithoutBlocking(const std::vector<std::string> &fifos,
+                                    const std::function<void()> &work) {
     auto done = std::async(std::launch::async, work);
     if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
         return true;
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
          done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready &&
          std::chrono::steady_clock::now() < end;) {
-        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0)
-            ::close(writer);
+        for (const std::string &fifo : fifos) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
     }
     done.wait();
     return false;

@@ -436,7 +436,7 @@ TEST_F(ImagingLibraryTest, FifosAndDevicesAreNeverOpenedAsSources) {
     const std::string device = path("zero.tga");
     ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
     for (const std::string &file : {fifo, device}) {
-        EXPECT_TRUE(test::FinishesWithoutBlocking(fifo, [&] {
+        EXPECT_TRUE(test::FinishesWithoutBlocking({fifo}, [&] {
             ImageSource source = ImagingLibrary::OpenFileSource(file);
             EXPECT_FALSE(source);
             EXPECT_EQ(ImagingLibrary::GetLastError(), kImagingSourceOpenFailed);

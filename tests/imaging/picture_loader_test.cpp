@@ -232,7 +232,7 @@ TEST_F(PictureLoaderTest, FifosAndDevicesAreNeverOpenedAsPictures) {
     ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
     for (const std::string &file : {fifoJpg, fifoGif, device}) {
         const std::string fifo = file == device ? fifoJpg : file;
-        EXPECT_TRUE(test::FinishesWithoutBlocking(fifo, [&] {
+        EXPECT_TRUE(test::FinishesWithoutBlocking({fifo}, [&] {
             EXPECT_EQ(ErrorNumberOf([&] { LoadThumbnail(file, 160, 160); }), kPathFileAccessError);
             EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(file); }), kPathFileAccessError);
             EXPECT_EQ(ErrorNumberOf([&] { ReadUprightSize(file); }), kPathFileAccessError);

@@ -92,7 +92,7 @@ bool cDIB::CreateFromFile(const std::string &fileName) {
         ShowMessage("File does not exist:\r\n" + fileName, MessageIcon::Critical);
         return false;
     }
-    Descriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor file(fileio::OpenRegularFile(fileName)); // never waits on a FIFO
     if (file.get() < 0) {
         Error error = ErrorFromErrno(errno);
         if (error.number() == kPermissionDenied)

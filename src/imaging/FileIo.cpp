@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace varave::fileio {
@@ -31,6 +33,41 @@ bool ReadAllAt(int fd, std::uint8_t *into, std::size_t size, off_t at) {
         at += done;
     }
     return true;
+}
+
+int OpenRegularFile(const std::string &path) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    OwnedFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file)
+        return -1;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return -1;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+        return -1;
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return -1;
+    return file.release();
+}
+
+OwnedFd &OwnedFd::operator=(OwnedFd &&other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void OwnedFd::reset() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 } // namespace varave::fileio

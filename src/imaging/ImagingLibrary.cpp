@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "imaging/DecodeLimit.h"
 #include "imaging/FileIo.h"
 #include "imaging/PlainBmpReader.h"
 #include "imaging/VipsSupport.h"
@@ -57,11 +58,16 @@ std::string MagickName(const char *format, int fd, const std::string &path) {
     return std::string(format) + ":" + procPath;
 }
 
+// The options are made only where they are handed over: a libvips call frees the
+// options it is given, and options made before a step that throws would leak.
 vips::VImage LoadStrictly(int fd, const std::string &path, const char *magickFormat) {
     auto strict = [] { return vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR); };
-    if (!magickFormat)
-        return vips::VImage::tiffload_source(vips::VSource::new_from_descriptor(fd), strict());
-    return vips::VImage::magickload(MagickName(magickFormat, fd, path).c_str(), strict());
+    if (!magickFormat) {
+        vips::VSource source = vips::VSource::new_from_descriptor(fd);
+        return vips::VImage::tiffload_source(source, strict());
+    }
+    const std::string name = MagickName(magickFormat, fd, path);
+    return vips::VImage::magickload(name.c_str(), strict());
 }
 
 bool ReplaceFileContents(int fd, const unsigned char *bytes, std::size_t size) {
@@ -127,14 +133,10 @@ bool ImagingLibrary::Initialize(const std::string &programName) {
 ImageSource ImagingLibrary::OpenFileSource(const std::string &path) {
     if (path.empty())
         return Fail<ImageSource>(kImagingSourceNotFound);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or device named like a picture is refused without waiting on it.
+    int fd = fileio::OpenRegularFile(path);
     if (fd < 0)
         return Fail<ImageSource>(SourceOpenError(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Fail<ImageSource>(kImagingSourceOpenFailed);
-    }
     lastError = kImagingNoError;
     return ImageSource(fd, path);
 }
@@ -168,6 +170,8 @@ PixelBlock ImagingLibrary::ReadToRgb(ImageSource &source, Format format, int &wi
             return Fail<PixelBlock>(kImagingSourceOpenFailed);
         if (format == Format::Bmp) {
             if (std::optional<PixelBlock> plain = ReadPlainBmp24(source.fd_)) {
+                if (!*plain)
+                    return Fail<PixelBlock>(kImagingPictureTooLarge);
                 width = plain->width();
                 height = plain->height();
                 lastError = kImagingNoError;
@@ -176,6 +180,8 @@ PixelBlock ImagingLibrary::ReadToRgb(ImageSource &source, Format format, int &wi
         }
         vips::VImage image =
             LoadStrictly(source.fd_, source.path_, kMagickFormats[static_cast<int>(format)]);
+        if (!WithinDecodeLimit(image.width(), image.height()))
+            return Fail<PixelBlock>(kImagingPictureTooLarge);
         image = vipssupport::ToOpaqueSrgb8(image.autorot());
         PixelBlock block = PixelBlock::Adopt(vipssupport::WriteToLibraryBuffer(image),
                                              image.width(), image.height());

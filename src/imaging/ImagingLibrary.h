@@ -41,6 +41,7 @@ enum ImagingError : int {
     kImagingDestCreateFailed = 8,   // the destination file cannot be created or opened
     kImagingEncodeFailed = 9,       // the JPG could not be encoded
     kImagingWriteFailed = 10,       // writing the destination failed (disk full, I/O)
+    kImagingPictureTooLarge = 11,   // the picture has more pixels than kMaxDecodedPixels
 };
 
 // Flags of WriteRGBToJPG.
@@ -108,13 +109,15 @@ class ImagingLibrary {
     // The text names the program in the libraries' own messages.
     static bool Initialize(const std::string &programName = "varave");
 
-    // Opens a picture file for reading; a closed source when it cannot be opened.
+    // Opens a picture file for reading; a closed source when it cannot be opened or is
+    // not a regular file (a FIFO or device is refused at once, never waited on).
     static ImageSource OpenFileSource(const std::string &path);
     // Each reads the source as its one format, strictly (a damaged or truncated file
     // fails), into 8-bit RGB: any bit depth, palettes, greyscale and CMYK become RGB,
     // 16-bit samples become 8-bit, transparency is flattened onto white, a TIFF's
-    // orientation tag is applied. Fills width and height; on failure returns an empty
-    // block and sets both to 0.
+    // orientation tag is applied. A picture of more than kMaxDecodedPixels
+    // (DecodeLimit.h) is refused before its pixels are read. Fills width and height; on
+    // failure returns an empty block and sets both to 0.
     static PixelBlock ReadBMPToRGB(ImageSource &source, int &width, int &height);
     static PixelBlock ReadTGAToRGB(ImageSource &source, int &width, int &height);
     static PixelBlock ReadTIFFToRGB(ImageSource &source, int &width, int &height);

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <new>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/Error.h"
+#include "imaging/DecodeLimit.h"
+#include "imaging/FileIo.h"
+#include "imaging/GifStructure.h"
 #include "imaging/VipsSupport.h"
 
 namespace varave {
@@ -21,49 +23,119 @@ int WholePixels(float value) {
     return std::max(1, static_cast<int>(std::nearbyint(value)));
 }
 
-// Throws the error a missing, unreadable or non-file path deserves.
-void CheckReadableFile(const std::string &path) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
-        if (errno == EACCES)
-            throw Error(kPermissionDenied);
-        throw Error(kFileNotFound);
+enum class PictureKind { Jpeg, Gif };
+
+Error OpenError(int err) {
+    switch (err) {
+    case ENOENT:
+        return Error(kFileNotFound);
+    case EACCES:
+    case EPERM:
+        return Error(kPermissionDenied);
+    case EISDIR:
+    case ENODEV:
+    case ENXIO:
+        return Error(kPathFileAccessError);
+    default:
+        return ErrorFromErrno(err);
     }
-    if (S_ISDIR(info.st_mode))
-        throw Error(kPathFileAccessError);
-    if (::access(path.c_str(), R_OK) != 0)
-        throw ErrorFromErrno(errno);
-    if (!S_ISREG(info.st_mode) || info.st_size == 0)
-        throw Error(kInvalidPicture);
 }
 
-// Only JPG and GIF content is decoded, whatever the file is named.
-void CheckJpgOrGif(const vips::VSource &source) {
-    const char *loader = vips_foreign_find_load_source(source.get_source());
-    vips_error_clear();
-    if (!loader)
-        throw Error(kInvalidPicture);
-    std::string name = loader;
-    if (name != "VipsForeignLoadJpegSource" && name != "VipsForeignLoadNsgifSource")
-        throw Error(kInvalidPicture);
-}
+// One picture file, opened once and checked before anything is decoded: a non-empty
+// regular file holding JPG or GIF content (whatever its name), and for a GIF a sound
+// block structure. Every libvips source reads this same open file.
+class PictureFile {
+  public:
+    explicit PictureFile(const std::string &path) {
+        file_ = fileio::OwnedFd(fileio::OpenRegularFile(path));
+        if (!file_)
+            throw OpenError(errno);
+        struct stat info {};
+        if (::fstat(file_.get(), &info) != 0 || info.st_size == 0)
+            throw Error(kInvalidPicture);
+        kind_ = SniffKind();
+        if (kind_ == PictureKind::Gif && CheckGifStructure(file_.get()) != GifVerdict::Sound)
+            throw Error(kInvalidPicture);
+    }
 
-vips::VSource OpenPictureSource(const std::string &path) {
-    CheckReadableFile(path);
-    vips::VSource source = vips::VSource::new_from_file(path.c_str());
-    CheckJpgOrGif(source);
-    return source;
-}
+    PictureKind kind() const { return kind_; }
 
-vips::VOption *StrictOptions() {
-    return vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
-}
+    // The picture as libvips loads it, strictly, read front to back; a JPG shrunk on
+    // load by 1, 2, 4 or 8. Only the header is read until pixels are asked for.
+    vips::VImage load(int shrink = 1) const {
+        vips::VSource source = sourceFromStart();
+        if (kind_ == PictureKind::Gif)
+            return vips::VImage::gifload_source(source, StrictSequentialOptions());
+        return vips::VImage::jpegload_source(source,
+                                             StrictSequentialOptions()->set("shrink", shrink));
+    }
+
+  private:
+    // The options are made only where they are handed over: a VOption passed to a
+    // libvips call is freed by that call, one made earlier would leak on a throw.
+    static vips::VOption *StrictSequentialOptions() {
+        return vips::VImage::option()
+            ->set("fail_on", VIPS_FAIL_ON_ERROR)
+            ->set("access", VIPS_ACCESS_SEQUENTIAL);
+    }
+
+    // libvips reads from the descriptor's current position, so each source starts
+    // from a rewound file; only one source reads at a time.
+    vips::VSource sourceFromStart() const {
+        if (::lseek(file_.get(), 0, SEEK_SET) != 0)
+            throw Error(kDeviceIoError);
+        return vips::VSource::new_from_descriptor(file_.get());
+    }
+
+    PictureKind SniffKind() const {
+        vips::VSource source = sourceFromStart();
+        const char *loader = vips_foreign_find_load_source(source.get_source());
+        vips_error_clear();
+        const std::string name = loader ? loader : "";
+        if (name == "VipsForeignLoadJpegSource")
+            return PictureKind::Jpeg;
+        if (name == "VipsForeignLoadNsgifSource")
+            return PictureKind::Gif;
+        throw Error(kInvalidPicture);
+    }
+
+    fileio::OwnedFd file_;
+    PictureKind kind_ = PictureKind::Jpeg;
+};
 
 PictureSize UprightSizeOf(const vips::VImage &header) {
     PictureSize size{header.width(), vips_image_get_page_height(header.get_image())};
     if (vips_image_get_orientation_swap(header.get_image()))
         std::swap(size.width, size.height);
     return size;
+}
+
+bool IsProgressive(const vips::VImage &header) {
+    int interlaced = 0;
+    return vips_image_get_typeof(header.get_image(), "interlaced") &&
+           vips_image_get_int(header.get_image(), "interlaced", &interlaced) == 0 && interlaced;
+}
+
+// The JPG shrink-on-load factor for a thumbnail: the largest of 8, 4, 2 that still
+// leaves a factor of two for the final high-quality reduction.
+int JpegShrinkFor(const PictureSize &upright, const PictureSize &fitted) {
+    const double factor = std::min(static_cast<double>(upright.width) / fitted.width,
+                                   static_cast<double>(upright.height) / fitted.height);
+    return factor >= 16 ? 8 : factor >= 8 ? 4 : factor >= 4 ? 2 : 1;
+}
+
+// Refuses a picture whose decoder would hold more than kMaxDecodedPixels: the header's
+// size divided by the shrink, except for a progressive JPG, whose coefficients are
+// kept for the whole picture.
+void CheckDecodeLimit(const vips::VImage &header, PictureKind kind, int shrink) {
+    std::int64_t width = header.width();
+    std::int64_t height = vips_image_get_page_height(header.get_image());
+    if (kind == PictureKind::Jpeg && !IsProgressive(header)) {
+        width = (width + shrink - 1) / shrink;
+        height = (height + shrink - 1) / shrink;
+    }
+    if (!WithinDecodeLimit(width, height))
+        throw Error(kOutOfMemory);
 }
 
 RgbImage ToRgbImage(const vips::VImage &decoded) {
@@ -111,32 +183,37 @@ PictureSize FitToBox(int width, int height, int boxWidth, int boxHeight) {
 }
 
 PictureSize ReadUprightSize(const std::string &path) {
-    return Decode([&] {
-        vips::VSource source = OpenPictureSource(path);
-        return UprightSizeOf(vips::VImage::new_from_source(source, "", StrictOptions()));
-    });
+    return Decode([&] { return UprightSizeOf(PictureFile(path).load()); });
 }
 
 RgbImage LoadThumbnail(const std::string &path, int boxWidth, int boxHeight) {
     return Decode([&] {
-        PictureSize upright = UprightSizeOf(
-            vips::VImage::new_from_source(OpenPictureSource(path), "", StrictOptions()));
-        PictureSize fitted = FitToBox(upright.width, upright.height, boxWidth, boxHeight);
-        vips::VImage thumbnail = vips::VImage::thumbnail_source(
-            OpenPictureSource(path), fitted.width,
-            StrictOptions()
-                // The loader under the thumbnail takes its strictness from here.
-                ->set("option_string", "fail_on=error")
-                ->set("height", fitted.height)
-                ->set("size", VIPS_SIZE_FORCE));
-        return ToRgbImage(thumbnail);
+        PictureFile file(path);
+        PictureSize fitted;
+        int shrink = 1;
+        {
+            const vips::VImage header = file.load();
+            const PictureSize upright = UprightSizeOf(header);
+            fitted = FitToBox(upright.width, upright.height, boxWidth, boxHeight);
+            if (file.kind() == PictureKind::Jpeg)
+                shrink = JpegShrinkFor(upright, fitted);
+            CheckDecodeLimit(header, file.kind(), shrink);
+        }
+        const vips::VImage loaded = file.load(shrink);
+        return ToRgbImage(loaded.thumbnail_image(
+            fitted.width,
+            vips::VImage::option()->set("height", fitted.height)->set("size", VIPS_SIZE_FORCE)));
     });
 }
 
 RgbImage LoadPicture(const std::string &path) {
     return Decode([&] {
-        vips::VSource source = OpenPictureSource(path);
-        return ToRgbImage(vips::VImage::new_from_source(source, "", StrictOptions()).autorot());
+        PictureFile file(path);
+        {
+            const vips::VImage header = file.load();
+            CheckDecodeLimit(header, file.kind(), 1);
+        }
+        return ToRgbImage(file.load().autorot());
     });
 }
 

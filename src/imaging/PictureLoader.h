@@ -4,8 +4,17 @@
 //
 // Failures throw varave::Error: 53 "File not found" when the file is missing,
 // 70 "Permission denied" when it cannot be read, 75 "Path/File access error" for a
-// folder, 481 "Invalid picture" for anything that is not a whole JPG or GIF picture
-// (damaged, truncated, empty, another format), 7 "Out of memory".
+// folder or any other file that is not a regular file (a FIFO or device is never
+// opened as a picture, so it cannot block the caller), 481 "Invalid picture" for
+// anything that is not a whole JPG or GIF picture (damaged, truncated, empty, another
+// format, a GIF frame off its screen or whose image data ends early), 7 "Out of
+// memory" when memory cannot be had or when the pixels to decode would pass
+// kMaxDecodedPixels (DecodeLimit.h).
+//
+// The pixels decoded are what the decoder really holds: a baseline JPG counts after
+// shrink-on-load (a thumbnail of a 20000 x 15000 photo decodes 2500 x 1875); a
+// progressive JPG counts whole, as its decoder keeps every coefficient of the picture
+// whatever the shrink; a GIF counts its screen.
 #pragma once
 
 #include <string>
@@ -33,7 +42,7 @@ PictureSize FitToBox(int width, int height, int boxWidth, int boxHeight);
 PictureSize ReadUprightSize(const std::string &path);
 
 // Decodes the picture straight to FitToBox of its upright size in the box, with
-// shrink-on-load and high-quality downsampling; the result is exactly that size.
+// shrink-on-load (JPG) and high-quality downsampling; the result is exactly that size.
 RgbImage LoadThumbnail(const std::string &path, int boxWidth, int boxHeight);
 
 // Decodes the whole picture at its upright natural size.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "imaging/BmpFile.h"
+#include "imaging/DecodeLimit.h"
 #include "imaging/FileIo.h"
 #include "imaging/LittleEndian.h"
 
@@ -46,6 +47,8 @@ std::optional<PixelBlock> ReadPlainBmp24(int fd) {
     const std::size_t bitsBytes = rowBytes * static_cast<std::size_t>(height);
     if (static_cast<std::size_t>(info.st_size) < header->offBits + bitsBytes)
         return std::nullopt;
+    if (!WithinDecodeLimit(width, height))
+        return PixelBlock();
 
     PixelBlock block(width, height);
     if (!block)

@@ -11,7 +11,8 @@ namespace varave {
 
 // Reads the file open at `fd` as an uncompressed 24-bit bitmap. Nothing when the file
 // is another kind of bitmap (the caller then uses the general reader) or is shorter
-// than its headers say.
+// than its headers say; an empty block when it is a plain bitmap of more pixels than
+// kMaxDecodedPixels, which is refused without reading its rows.
 std::optional<PixelBlock> ReadPlainBmp24(int fd);
 
 } // namespace varave

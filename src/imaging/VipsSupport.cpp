@@ -48,7 +48,7 @@ vips::VImage ThreeBands(const vips::VImage &image) {
     if (image.bands() > 3)
         return image.extract_band(0, vips::VImage::option()->set("n", 3));
     vips::VImage grey = image.extract_band(0);
-    return grey.bandjoin({grey, grey});
+    return vips::VImage::bandjoin({grey, grey, grey}); // the static join of all three
 }
 
 } // namespace

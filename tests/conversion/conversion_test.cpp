@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <vips/vips8>
 
 #include "core/Paths.h"
+#include "imaging/ImagingFixtures.h"
 #include "imaging/ImagingLibrary.h"
 #include "run/FileActions.h"
 #include "run/RunDriver.h"
@@ -372,6 +375,36 @@ TEST_F(ConversionTest, VideoWithAnExistingJpgIsLeftAlone) {
         if (line.ends_with("% Done"))
             progress.push_back(line);
     EXPECT_EQ(progress, (Lines{"status2:0% Done"})) << "no progress step";
+}
+
+} // namespace
+} // namespace varave
+
+namespace varave {
+namespace {
+
+TEST_F(ConversionTest, FifosNamedLikePicturesOrVideosNeverBlockTheRun) {
+    Lines fifos;
+    for (const char *name : {"pipe.bmp", "pipe.tif", "still.jpg", "loop.gif", "movie.avi"}) {
+        fifos.push_back(In(name));
+        ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0644), 0) << name;
+    }
+    WriteImage(Gradient(kWidth, kHeight), In("real.tga"));
+
+    RunOutcome outcome = RunOutcome::Cancelled;
+    EXPECT_TRUE(test::FinishesWithoutBlocking(fifos, [&] { outcome = StartRun(engine); }));
+
+    EXPECT_EQ(outcome, RunOutcome::Completed);
+    EXPECT_TRUE(Exists("th_real.jpg"));
+    // Each FIFO fails like a file that cannot be read: no JPG, and one error box each
+    // from the thumbnail step, after the conversion's "Error: " boxes for the pictures.
+    for (const char *base : {"pipe", "still", "loop", "movie"})
+        EXPECT_FALSE(Exists(std::string("th_") + base + ".jpg")) << base;
+    EXPECT_EQ(host.errors.size(), fifos.size());
+    EXPECT_FALSE(host.messages.empty());
+    for (const std::string &message : host.messages)
+        EXPECT_TRUE(IsLibraryErrorMessage(message)) << message;
+    EXPECT_EQ(host.line2, "100% Done");
 }
 
 } // namespace

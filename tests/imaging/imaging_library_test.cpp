@@ -3,6 +3,9 @@
 #include <functional>
 #include <random>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/Error.h"
@@ -382,6 +385,63 @@ TEST_F(ImagingLibraryTest, FailedWriteReportsAndLeavesNoPartialJpg) {
     EXPECT_EQ(ImagingLibrary::GetLastError(), kImagingWriteFailed);
     ImagingLibrary::CloseDest(dest);
     EXPECT_FALSE(std::filesystem::exists(jpg));
+}
+
+} // namespace
+} // namespace varave
+
+namespace varave {
+namespace {
+
+TEST_F(ImagingLibraryTest, PicturesPastTheDecodeLimitAreRefusedUnread) {
+    // A plain 24-bit bitmap of 6000 x 6000 (a sparse file of 108 MB) and a deflated
+    // TIFF of the same size: 36 million pixels, past the limit.
+    const std::string bmp = path("big.bmp");
+    {
+        std::string header = "BM" + std::string(12, '\0');
+        header[10] = 54;
+        std::string info(40, '\0');
+        info[0] = 40;
+        info[4] = static_cast<char>(6000 & 0xFF);
+        info[5] = static_cast<char>(6000 >> 8);
+        info[8] = static_cast<char>(6000 & 0xFF);
+        info[9] = static_cast<char>(6000 >> 8);
+        info[12] = 1;
+        info[14] = 24;
+        test::WriteBytes(bmp, header + info);
+        std::filesystem::resize_file(bmp, 54 + 6000ull * 18000);
+    }
+    const std::string tif = path("big.tif");
+    test::Flat(6000, 6000, {1, 2, 3})
+        .tiffsave(tif.c_str(), vips::VImage::option()->set("compression",
+                                                           VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE));
+    struct Case {
+        std::string file;
+        Reader reader;
+    };
+    for (const Case &c : {Case{bmp, kReadBmp}, Case{tif, kReadTiff}}) {
+        ImageSource source = ImagingLibrary::OpenFileSource(c.file);
+        ASSERT_TRUE(source) << c.file;
+        int width = 7, height = 7;
+        EXPECT_FALSE(c.reader(source, width, height)) << c.file;
+        EXPECT_EQ(ImagingLibrary::GetLastError(), kImagingPictureTooLarge) << c.file;
+        EXPECT_EQ(width, 0);
+        EXPECT_EQ(height, 0);
+    }
+}
+
+TEST_F(ImagingLibraryTest, FifosAndDevicesAreNeverOpenedAsSources) {
+    const std::string fifo = path("pipe.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = path("zero.tga");
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+    for (const std::string &file : {fifo, device}) {
+        EXPECT_TRUE(test::FinishesWithoutBlocking({fifo}, [&] {
+            ImageSource source = ImagingLibrary::OpenFileSource(file);
+            EXPECT_FALSE(source);
+            EXPECT_EQ(ImagingLibrary::GetLastError(), kImagingSourceOpenFailed);
+        })) << file;
+    }
 }
 
 } // namespace

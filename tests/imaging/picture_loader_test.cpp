@@ -1,6 +1,13 @@
 #include "imaging/PictureLoader.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <malloc.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -147,12 +154,115 @@ TEST_F(PictureLoaderTest, CmykGreyscaleAndProgressiveJpgsGiveSrgb) {
 }
 
 TEST_F(PictureLoaderTest, HugeJpgLoadsThroughShrinkOnLoad) {
-    std::string file = saveJpg(test::Flat(20000, 20000, {10, 20, 200}), "huge.jpg");
-    EXPECT_EQ(ReadUprightSize(file), (PictureSize{20000, 20000}));
+    // 300 million pixels, far past the decode limit, but shrink-on-load decodes only an
+    // eighth of each side for the thumbnail. The whole picture is refused.
+    std::string file = saveJpg(test::Flat(20000, 15000, {10, 20, 200}), "huge.jpg");
+    EXPECT_EQ(ReadUprightSize(file), (PictureSize{20000, 15000}));
     RgbImage thumb = LoadThumbnail(file, 160, 160);
     EXPECT_EQ(thumb.width, 160);
-    EXPECT_EQ(thumb.height, 160);
-    EXPECT_NEAR_RGB(PixelAt(thumb, 80, 80), (Rgb{10, 20, 200}), 12);
+    EXPECT_EQ(thumb.height, 120);
+    EXPECT_NEAR_RGB(PixelAt(thumb, 80, 60), (Rgb{10, 20, 200}), 12);
+    EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(file); }), kOutOfMemory);
+}
+
+// Rewrites the size in a JPG's frame header, leaving a file of a few hundred bytes
+// that declares a picture of any size.
+std::string WithDeclaredSize(const std::string &jpg, int width, int height) {
+    std::string bytes = jpg;
+    for (std::size_t at = 2; at + 9 < bytes.size();) {
+        const auto marker = static_cast<unsigned char>(bytes[at + 1]);
+        const std::size_t length = (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+                                   static_cast<unsigned char>(bytes[at + 3]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            bytes[at + 5] = static_cast<char>(height >> 8);
+            bytes[at + 6] = static_cast<char>(height & 0xFF);
+            bytes[at + 7] = static_cast<char>(width >> 8);
+            bytes[at + 8] = static_cast<char>(width & 0xFF);
+            return bytes;
+        }
+        at += 2 + length;
+    }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
+
+TEST_F(PictureLoaderTest, HostilePicturesAreRefusedBeforeTheirPixelsAreDecoded) {
+    using test::GifBytes;
+    using test::GifFrame;
+    const std::string baseline = test::ReadBytes(saveJpg(test::Flat(16, 16, {1, 2, 3}), "b.jpg"));
+    const std::string progressive = test::ReadBytes(saveJpg(
+        test::Flat(16, 16, {1, 2, 3}), "p.jpg", vips::VImage::option()->set("interlace", true)));
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int expected;
+    };
+    const Case cases[] = {
+        // Data that ends after one pixel: the picture is damaged, whatever its size.
+        {"cut20000.gif", GifBytes(20000, 20000, {{0, 0, 20000, 20000, 0, 1}}), kInvalidPicture},
+        {"cut60000.gif", GifBytes(60000, 60000, {{0, 0, 60000, 60000, 0, 1}}), kInvalidPicture},
+        {"cutsmall.gif", GifBytes(40, 30, {{0, 0, 40, 30, 0, 1}}), kInvalidPicture},
+        // Frames the decoder would widen its screen for.
+        {"bigframe.gif", GifBytes(10, 10, {{0, 0, 65535, 65535, 0, 1}}), kInvalidPicture},
+        {"offscreen.gif", GifBytes(10, 10, {{65000, 65000, 10, 10}}), kInvalidPicture},
+        // Sound files whose decoders would hold more pixels than the limit allows.
+        {"big.gif", GifBytes(6000, 6000, {{0, 0, 6000, 6000}}), kOutOfMemory},
+        {"progressive.jpg", WithDeclaredSize(progressive, 20000, 15000), kOutOfMemory},
+        {"progressive65500.jpg", WithDeclaredSize(progressive, 65500, 65500), kOutOfMemory},
+        {"baseline65500.jpg", WithDeclaredSize(baseline, 65500, 65500), kOutOfMemory},
+    };
+    for (const Case &c : cases) {
+        const std::string file = dir.write(c.name, c.bytes).string();
+        EXPECT_EQ(ErrorNumberOf([&] { LoadThumbnail(file, 160, 160); }), c.expected) << c.name;
+        EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(file); }), c.expected) << c.name;
+    }
+    // The same shapes within bounds load.
+    const std::string whole =
+        dir.write("whole.gif", GifBytes(40, 30, {{5, 5, 30, 20, 1}})).string();
+    RgbImage thumb = LoadThumbnail(whole, 160, 160);
+    EXPECT_EQ(thumb.width, 40);
+    EXPECT_NEAR_RGB(PixelAt(thumb, 20, 15), (Rgb{0, 0, 255}), 10);
+}
+
+TEST_F(PictureLoaderTest, FifosAndDevicesAreNeverOpenedAsPictures) {
+    const std::string fifoJpg = path("pipe.jpg"), fifoGif = path("pipe.gif");
+    ASSERT_EQ(::mkfifo(fifoJpg.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(fifoGif.c_str(), 0644), 0);
+    const std::string device = path("zero.jpg");
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+    for (const std::string &file : {fifoJpg, fifoGif, device}) {
+        const std::string fifo = file == device ? fifoJpg : file;
+        EXPECT_TRUE(test::FinishesWithoutBlocking({fifo}, [&] {
+            EXPECT_EQ(ErrorNumberOf([&] { LoadThumbnail(file, 160, 160); }), kPathFileAccessError);
+            EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(file); }), kPathFileAccessError);
+            EXPECT_EQ(ErrorNumberOf([&] { ReadUprightSize(file); }), kPathFileAccessError);
+        })) << file;
+    }
+}
+
+TEST_F(PictureLoaderTest, FailedLoadsLeaveNothingBehind) {
+    // A long run meets many files that fail to load; none may leave memory behind.
+    // (libvips' own pools still settle after successful loads, so those are left to
+    // the leak checker of a sanitizer build, which also covers this test.)
+    const std::string cut =
+        dir.write("cut.gif", test::GifBytes(40, 30, {{0, 0, 40, 30, 0, 5}})).string();
+    const std::string text = dir.write("text.jpg", "not a picture").string();
+    const std::string huge =
+        dir.write("huge.gif", test::GifBytes(6000, 6000, {{0, 0, 6000, 6000}})).string();
+    const std::string missing = path("missing.jpg");
+    const std::string folder = dir.mkdir("folder.jpg").string();
+    auto loadAll = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            for (const std::string &file : {cut, text, huge, missing, folder}) {
+                ErrorNumberOf([&] { LoadThumbnail(file, 16, 16); });
+                ErrorNumberOf([&] { LoadPicture(file); });
+            }
+    };
+    loadAll(50);
+    const std::size_t before = mallinfo2().uordblks;
+    loadAll(400);
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after, before + 4 * 1024) << "heap grew by " << (after - before) << " bytes";
 }
 
 TEST_F(PictureLoaderTest, ReplacedFileIsReadAfresh) {

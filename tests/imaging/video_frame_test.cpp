@@ -3,6 +3,9 @@
 #include <array>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -70,6 +73,7 @@ struct VideoRecipe {
     int frames;
     int keyFrameInterval;
     int bFrames;
+    const char *container = nullptr; // FFmpeg's muxer name; by the extension when null
 };
 
 // Writes a tiny video whose frame i has its top half in palette colour i and its
@@ -82,7 +86,8 @@ class VideoWriter {
 
     void write(const std::string &path) {
         const VideoRecipe &recipe = recipe_;
-        ASSERT_GE(avformat_alloc_output_context2(&format_, nullptr, nullptr, path.c_str()), 0);
+        ASSERT_GE(avformat_alloc_output_context2(&format_, nullptr, recipe.container, path.c_str()),
+                  0);
         const AVCodec *codec = avcodec_find_encoder(recipe.codec);
         ASSERT_NE(codec, nullptr);
         stream_ = avformat_new_stream(format_, nullptr);
@@ -201,13 +206,9 @@ TEST_P(VideoFrameTest, CapturesTheMiddleFrameAsBottomUpDib) {
     ASSERT_TRUE(reader.open(video));
     EXPECT_EQ(reader.Width(), kWidth);
     EXPECT_EQ(reader.Height(), kHeight);
-    // Containers without a frame count give it from duration x frame rate; the
-    // duration an MPEG program stream tells falls some frames short of its end.
-    EXPECT_GE(reader.Length(), recipe.frames * 8 / 10);
-    EXPECT_LE(reader.Length(), recipe.frames);
-    if (std::string(recipe.extension) == ".avi") {
-        EXPECT_EQ(reader.Length(), recipe.frames);
-    }
+    // Every frame counts, also in short MPEG clips, whose duration falls some frames
+    // short of their end, and in bare video streams, which tell no duration at all.
+    EXPECT_EQ(reader.Length(), recipe.frames);
     std::int64_t middle = MiddleFrameNumber(reader.Start(), reader.Length());
 
     std::optional<std::vector<std::uint8_t>> packed = CaptureMiddleFrameAsPackedDib(video);
@@ -249,10 +250,17 @@ TEST_P(VideoFrameTest, CapturesTheMiddleFrameAsBottomUpDib) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codecs, VideoFrameTest,
-    ::testing::Values(VideoRecipe{"mpeg4avi", ".avi", AV_CODEC_ID_MPEG4, 11, 4, 0},
-                      VideoRecipe{"mjpegavi", ".avi", AV_CODEC_ID_MJPEG, 10, 1, 0},
-                      VideoRecipe{"mpeg1mpg", ".mpg", AV_CODEC_ID_MPEG1VIDEO, 50, 6, 2},
-                      VideoRecipe{"mpeg1mpeg", ".mpeg", AV_CODEC_ID_MPEG1VIDEO, 51, 5, 0}),
+    ::testing::Values(
+        VideoRecipe{"mpeg4avi", ".avi", AV_CODEC_ID_MPEG4, 11, 4, 0},
+        VideoRecipe{"mjpegavi", ".avi", AV_CODEC_ID_MJPEG, 10, 1, 0},
+        VideoRecipe{"mpeg1mpg", ".mpg", AV_CODEC_ID_MPEG1VIDEO, 50, 6, 2},
+        VideoRecipe{"mpeg1mpeg", ".mpeg", AV_CODEC_ID_MPEG1VIDEO, 51, 5, 0},
+        VideoRecipe{"shortmpg3", ".mpg", AV_CODEC_ID_MPEG1VIDEO, 3, 6, 2},
+        VideoRecipe{"shortmpg6", ".mpg", AV_CODEC_ID_MPEG1VIDEO, 6, 6, 2},
+        VideoRecipe{"shortmpg10", ".mpg", AV_CODEC_ID_MPEG1VIDEO, 10, 12, 0},
+        VideoRecipe{"oneframempg", ".mpg", AV_CODEC_ID_MPEG1VIDEO, 1, 1, 0},
+        VideoRecipe{"baremp1v", ".mpg", AV_CODEC_ID_MPEG1VIDEO, 9, 4, 2, "mpeg1video"},
+        VideoRecipe{"bareoneframe", ".mpeg", AV_CODEC_ID_MPEG1VIDEO, 1, 1, 0, "mpeg1video"}),
     [](const ::testing::TestParamInfo<VideoRecipe> &info) { return std::string(info.param.name); });
 
 TEST(VideoFrameFailureTest, UnopenableOrUndecodableVideosGiveNothing) {
@@ -270,6 +278,83 @@ TEST(VideoFrameFailureTest, UnopenableOrUndecodableVideosGiveNothing) {
         EXPECT_FALSE(CaptureMiddleFrameAsPackedDib(file)) << file;
     VideoFrameReader reader;
     EXPECT_FALSE(reader.PackedDibOfFrame(0)) << "a closed reader gives nothing";
+}
+
+} // namespace
+} // namespace varave
+
+namespace varave {
+namespace {
+
+// Writes a little-endian number into a byte string.
+void Put(std::string &bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Makes an AVI's headers declare a frame of width x height: the main header, the
+// stream's frame rectangle and the stream format.
+std::string WithDeclaredFrameSize(std::string avi, std::uint32_t width, std::uint32_t height) {
+    const std::size_t main = avi.find("avih"), header = avi.find("strh"), format = avi.find("strf");
+    EXPECT_NE(main, std::string::npos);
+    EXPECT_NE(header, std::string::npos);
+    EXPECT_NE(format, std::string::npos);
+    Put(avi, main + 40, width, 4);
+    Put(avi, main + 44, height, 4);
+    Put(avi, header + 60, width, 2);
+    Put(avi, header + 62, height, 2);
+    Put(avi, format + 12, width, 4);
+    Put(avi, format + 16, height, 4);
+    return avi;
+}
+
+TEST(VideoFrameSizeTest, TheFrameIsHandedOnAtItsDecodedSize) {
+    // VP8 frames carry their own size, and nothing makes FFmpeg correct the stream's
+    // declared one.
+    test::TempDir dir;
+    const std::string video = (dir.path() / "clip.avi").string();
+    test::Run("ffmpeg -y -f lavfi -i color=c=red:s=66x48:r=25:d=0.4 -c:v libvpx '" + video + "'");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string inflated = (dir.path() / "inflated.avi").string();
+    test::WriteBytes(inflated, WithDeclaredFrameSize(test::ReadBytes(video), 16000, 16000));
+
+    std::optional<std::vector<std::uint8_t>> packed = CaptureMiddleFrameAsPackedDib(inflated);
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(le::ReadSigned32(packed->data() + 4), kWidth);
+    EXPECT_EQ(le::ReadSigned32(packed->data() + 8), kHeight);
+    EXPECT_EQ(packed->size(), 40 + ((kWidth * 3 + 3) & ~3) * kHeight);
+    EXPECT_NEAR_RGB(PackedPixel(*packed, kWidth / 2, 8), (Rgb{255, 0, 0}), 40);
+
+    // A codec whose frames have no size of their own is decoded at the declared one:
+    // 256 million pixels, refused.
+    const std::string sizeless = (dir.path() / "sizeless.avi").string();
+    VideoWriter(VideoRecipe{"sizeless", ".avi", AV_CODEC_ID_WMV2, 10, 5, 0}).write(sizeless);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    test::WriteBytes(sizeless, WithDeclaredFrameSize(test::ReadBytes(sizeless), 16000, 16000));
+    EXPECT_FALSE(CaptureMiddleFrameAsPackedDib(sizeless));
+}
+
+TEST(VideoFrameSizeTest, FramesPastTheDecodeLimitAreRefused) {
+    // One MJPEG frame of 8192 x 4200: 34.4 million pixels.
+    test::TempDir dir;
+    const std::string video = (dir.path() / "huge.avi").string();
+    test::Run("ffmpeg -y -f lavfi -i color=c=red:s=8192x4200:r=1:d=1 -frames:v 1 -c:v mjpeg '" +
+              video + "'");
+    EXPECT_FALSE(CaptureMiddleFrameAsPackedDib(video));
+}
+
+TEST(VideoFrameSizeTest, FifosAndDevicesAreNeverOpenedAsVideos) {
+    test::TempDir dir;
+    const std::string fifo = (dir.path() / "pipe.avi").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = (dir.path() / "zero.mpg").string();
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+    for (const std::string &file : {fifo, device})
+        EXPECT_TRUE(test::FinishesWithoutBlocking({fifo}, [&] {
+            VideoFrameReader reader;
+            EXPECT_FALSE(reader.open(file));
+            EXPECT_FALSE(CaptureMiddleFrameAsPackedDib(file));
+        })) << file;
 }
 
 } // namespace

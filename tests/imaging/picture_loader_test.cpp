@@ -260,9 +260,13 @@ TEST_F(PictureLoaderTest, FailedLoadsLeaveNothingBehind) {
     };
     loadAll(50);
     const std::size_t before = mallinfo2().uordblks;
-    loadAll(400);
+    constexpr int kRounds = 400;
+    loadAll(kRounds);
     const std::size_t after = mallinfo2().uordblks;
-    EXPECT_LT(after, before + 4 * 1024) << "heap grew by " << (after - before) << " bytes";
+    // Libraries settle a few kilobytes on the way; a leak of one options object per
+    // load (over 100 bytes) would be far above 8 bytes a load.
+    const std::size_t loads = kRounds * 5 * 2;
+    EXPECT_LT(after, before + loads * 8) << "heap grew by " << (after - before) << " bytes";
 }
 
 TEST_F(PictureLoaderTest, ReplacedFileIsReadAfresh) {

@@ -219,15 +219,15 @@ RgbImage LoadPicture(const std::string &path) {
 
 void CheckWholePicture(const std::string &path) {
     Decode([&] {
-        vips::VSource source = OpenPictureSource(path);
-        const char *loader = vips_foreign_find_load_source(source.get_source());
-        vips_error_clear();
-        vips::VOption *options = StrictOptions()->set("access", VIPS_ACCESS_SEQUENTIAL);
+        PictureFile file(path);
         // Decoding a JPEG at an eighth of its size still reads and checks every
         // coefficient of every block; it only skips the full-size inverse transform.
-        if (loader && std::string(loader) == "VipsForeignLoadJpegSource")
-            options->set("shrink", 8);
-        return vips::VImage::new_from_source(source, "", options).min();
+        const int shrink = file.kind() == PictureKind::Jpeg ? 8 : 1;
+        {
+            const vips::VImage header = file.load();
+            CheckDecodeLimit(header, file.kind(), shrink);
+        }
+        return file.load(shrink).min();
     });
 }
 

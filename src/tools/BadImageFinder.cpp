@@ -124,7 +124,10 @@ LoadResult TryLoadImage(const std::string &path) {
         CheckWholePicture(path);
         return LoadResult::Loaded;
     } catch (const Error &error) {
-        if (error.number() == kInvalidPicture || error.number() == kOutOfMemory)
+        // Only bytes that fail to decode make a bad picture. A picture too large to
+        // check (7) is left alone with the files that could not be read: renaming it
+        // would take a good picture off the site.
+        if (error.number() == kInvalidPicture)
             return LoadResult::Damaged;
         return LoadResult::Unreadable;
     }

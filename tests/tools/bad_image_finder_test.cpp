@@ -79,6 +79,11 @@ TEST_F(BadImageFinderTest, TheStrictLoaderDecidesWhatIsBad) {
         {(tree.path() / "empty.jpg").string(), LoadResult::Damaged},
         {tree.mkdir("folder.jpg").string(), LoadResult::Unreadable},
         {(tree.path() / "missing.jpg").string(), LoadResult::Unreadable},
+        // A sound progressive picture too large to decode within the limit cannot be
+        // checked: it is left alone, never taken for a damaged one.
+        {Jpg("huge-progressive.jpg", test::Flat(6000, 6000, {90, 120, 150}),
+             vips::VImage::option()->set("interlace", true)),
+         LoadResult::Unreadable},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TryLoadImage(c.path), c.expected) << c.path;

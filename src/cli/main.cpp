@@ -292,7 +292,7 @@ int main(int argc, char **argv) {
         return kExitOk;
     }
     if (args[0] == "--version") {
-        std::puts("varave-cli 1.0.0");
+        std::puts("varave-cli " VARAVE_VERSION);
         return kExitOk;
     }
     if (IsToolCommand(args[0]))

@@ -9,32 +9,11 @@
 #include <unistd.h>
 
 #include "core/Error.h"
+#include "core/FileDescriptor.h"
 
 namespace varave {
 
 namespace {
-
-// Owns one file descriptor.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the error a delayed write may only show here.
-    int closeNow() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-  private:
-    int fd_;
-};
 
 // A temporary file that is removed again unless it was renamed into place.
 class TemporaryFile {
@@ -112,7 +91,7 @@ void WriteAll(int fd, const std::string &bytes) {
 }
 
 void SyncFolder(const std::string &folder) {
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
 }
@@ -121,7 +100,7 @@ void SyncFolder(const std::string &folder) {
 
 std::string ReadTemplateFile(const std::string &path) {
     // Non-blocking, so that a FIFO at the path cannot hang the window.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
         throw ErrorFromErrno(errno);
     struct stat st {};
@@ -152,7 +131,7 @@ void SaveTemplateFile(const std::string &path, const std::string &bytes) {
     const std::string folder = FolderOf(path);
 
     std::string pattern = folder + "/." + NameOf(path) + ".XXXXXX";
-    Descriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
     if (file.get() < 0)
         throw FolderError(errno);
     TemporaryFile temporary(pattern);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/Error.h"
+#include "core/FileDescriptor.h"
 #include "imaging/BmpFile.h"
 #include "imaging/FileIo.h"
 #include "imaging/LittleEndian.h"
@@ -20,28 +21,6 @@ namespace {
 constexpr const char *kTitle = "varave";
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBitFields = 3;
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, telling whether the close succeeded.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 // The whole file; false (errno set) when a read fails.
 bool ReadAll(int fd, std::vector<std::uint8_t> &contents) {
@@ -92,7 +71,7 @@ bool cDIB::CreateFromFile(const std::string &fileName) {
         ShowMessage("File does not exist:\r\n" + fileName, MessageIcon::Critical);
         return false;
     }
-    Descriptor file(fileio::OpenRegularFile(fileName)); // never waits on a FIFO
+    FileDescriptor file(fileio::OpenRegularFile(fileName)); // never waits on a FIFO
     if (file.get() < 0) {
         Error error = ErrorFromErrno(errno);
         if (error.number() == kPermissionDenied)
@@ -106,7 +85,7 @@ bool cDIB::CreateFromFile(const std::string &fileName) {
         ShowMessage(ErrorFromErrno(errno).description(), MessageIcon::Information);
         return false;
     }
-    file.close();
+    file.reset();
     if (!TakeFileContents(contents)) {
         ShowNotSupported(fileName);
         return false;
@@ -197,14 +176,14 @@ std::vector<std::uint8_t> cDIB::FileHeaderBytes() const {
 bool cDIB::WriteToFile(const std::string &fileName) {
     if (infoBlock_.empty())
         return false;
-    Descriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    FileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.get() < 0)
         return false;
     std::vector<std::uint8_t> header = FileHeaderBytes();
     bool written = fileio::WriteAll(file.get(), header.data(), header.size()) &&
                    fileio::WriteAll(file.get(), infoBlock_.data(), infoBlock_.size()) &&
                    fileio::WriteAll(file.get(), bits_.data(), bits_.size());
-    return file.close() && written;
+    return file.closeNow() == 0 && written;
 }
 
 } // namespace varave

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FileDescriptor.h"
+
 namespace varave::fileio {
 
 bool WriteAll(int fd, const std::uint8_t *bytes, std::size_t size) {
@@ -40,7 +42,7 @@ int OpenRegularFile(const std::string &path) {
         errno = ENOENT;
         return -1;
     }
-    OwnedFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file)
         return -1;
     struct stat info {};
@@ -54,20 +56,6 @@ int OpenRegularFile(const std::string &path) {
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return -1;
     return file.release();
-}
-
-OwnedFd &OwnedFd::operator=(OwnedFd &&other) noexcept {
-    if (this != &other) {
-        reset();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-void OwnedFd::reset() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
 }
 
 } // namespace varave::fileio

@@ -25,25 +25,4 @@ bool ReadAllAt(int fd, std::uint8_t *into, std::size_t size, off_t at);
 // folder, ENODEV for any other kind of file.
 int OpenRegularFile(const std::string &path);
 
-// Owns a file descriptor and closes it when destroyed.
-class OwnedFd {
-  public:
-    OwnedFd() = default;
-    explicit OwnedFd(int fd) : fd_(fd) {}
-    OwnedFd(OwnedFd &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    OwnedFd &operator=(OwnedFd &&other) noexcept;
-    OwnedFd(const OwnedFd &) = delete;
-    OwnedFd &operator=(const OwnedFd &) = delete;
-    ~OwnedFd() { reset(); }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    void reset();
-    // Gives up ownership: the caller closes the descriptor.
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_ = -1;
-};
-
 } // namespace varave::fileio

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/Error.h"
+#include "core/FileDescriptor.h"
 #include "imaging/DecodeLimit.h"
 #include "imaging/FileIo.h"
 #include "imaging/GifStructure.h"
@@ -47,7 +48,7 @@ Error OpenError(int err) {
 class PictureFile {
   public:
     explicit PictureFile(const std::string &path) {
-        file_ = fileio::OwnedFd(fileio::OpenRegularFile(path));
+        file_ = FileDescriptor(fileio::OpenRegularFile(path));
         if (!file_)
             throw OpenError(errno);
         struct stat info {};
@@ -99,7 +100,7 @@ class PictureFile {
         throw Error(kInvalidPicture);
     }
 
-    fileio::OwnedFd file_;
+    FileDescriptor file_;
     PictureKind kind_ = PictureKind::Jpeg;
 };
 

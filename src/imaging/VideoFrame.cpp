@@ -16,6 +16,7 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FileDescriptor.h"
 #include "imaging/BmpFile.h"
 #include "imaging/DecodeLimit.h"
 #include "imaging/FileIo.h"
@@ -119,7 +120,7 @@ std::int64_t MiddleFrameNumber(std::int64_t start, std::int64_t length) {
 
 struct VideoFrameReader::State {
     // Declared in the order they are made: destroyed the other way round.
-    fileio::OwnedFd file;
+    FileDescriptor file;
     int fd = -1; // what the reading callbacks see
     std::unique_ptr<AVIOContext, InputFree> input;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
@@ -149,7 +150,7 @@ struct VideoFrameReader::State {
 // Opens the file as a regular file only, and lets FFmpeg find its container from its
 // content.
 bool VideoFrameReader::State::openInput(const std::string &path) {
-    file = fileio::OwnedFd(fileio::OpenRegularFile(path));
+    file = FileDescriptor(fileio::OpenRegularFile(path));
     if (!file)
         return false;
     fd = file.get();

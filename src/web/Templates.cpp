@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FileDescriptor.h"
 #include "core/Paths.h"
 #include "core/ReplacingFile.h"
 #include "web/Html.h"
@@ -13,22 +14,6 @@
 namespace varave {
 
 namespace {
-
-// A file descriptor closed when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 bool IsRegularFile(const std::string &path) {
     struct stat st {};
@@ -80,7 +65,7 @@ std::string ReadWholeFile(const std::string &path) {
     std::string text;
     // Opened without blocking and read only when it is a regular file: a named pipe
     // at the path gives the empty text instead of waiting forever.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return text;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include <csignal>
+
 #include <pthread.h>
 #include <sys/stat.h>
 
@@ -69,6 +71,23 @@ std::size_t WaitingLimit(std::size_t workers, int boxWidth, int boxHeight) {
     return std::clamp(withinBudget, workers, kWaitingPerWorker * workers);
 }
 
+// Blocks every signal on the calling thread while it lives; threads started meanwhile
+// inherit the blocked set.
+class SignalBlock {
+  public:
+    SignalBlock() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalBlock() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalBlock(const SignalBlock &) = delete;
+    SignalBlock &operator=(const SignalBlock &) = delete;
+
+  private:
+    sigset_t before_{};
+};
+
 } // namespace
 
 struct DecodeAhead::Job {
@@ -118,6 +137,9 @@ DecodeAhead::~DecodeAhead() {
 }
 
 void DecodeAhead::StartWorkers(int count) {
+    // Workers take no signals: Ctrl-C reaches the run thread, where it interrupts a
+    // question on the terminal and cancels the run.
+    const SignalBlock block;
     try {
         for (int i = 0; i < count; ++i) {
             workers_.emplace_back([this] { Work(); });

@@ -1,6 +1,7 @@
 // Decoding ahead on worker threads: a run with several decoding threads shows, asks,
 // logs and writes exactly what a run on the run thread alone does.
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,15 +147,29 @@ void ExpectSameRun(const RunRecord &serial, const RunRecord &parallel) {
     }
 }
 
-// Names of this process's threads that are decode-ahead workers.
-int RunningDecodeThreads() {
-    int count = 0;
+// The decode-ahead workers among this process's threads, by their status files.
+std::vector<fs::path> DecodeThreads() {
+    std::vector<fs::path> threads;
     for (const auto &task : fs::directory_iterator("/proc/self/task")) {
         std::string name;
         std::ifstream(task.path() / "comm") >> name;
-        count += name == kDecodeThreadName;
+        if (name == kDecodeThreadName)
+            threads.push_back(task.path() / "status");
     }
-    return count;
+    return threads;
+}
+
+int RunningDecodeThreads() {
+    return static_cast<int>(DecodeThreads().size());
+}
+
+// True when the thread blocks SIGINT (its "SigBlk:" mask has the signal's bit).
+bool BlocksInterrupt(const fs::path &status) {
+    std::ifstream in(status);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("SigBlk:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+    return false;
 }
 
 struct DecodeAheadTest : ::testing::Test {
@@ -225,9 +240,17 @@ TEST_F(DecodeAheadTest, WorkersRunDuringThePhaseAndNoneIsLeftAfterTheRun) {
     f.options.SetCheckState(CheckField::RemoveOld, 0);
     f.engine.decodeJobs = 3;
     int mostSeen = 0;
-    f.host.onYield = [&](int) { mostSeen = std::max(mostSeen, RunningDecodeThreads()); };
+    bool interruptBlocked = true;
+    f.host.onYield = [&](int) {
+        const auto threads = DecodeThreads();
+        mostSeen = std::max(mostSeen, static_cast<int>(threads.size()));
+        // Ctrl-C must reach the run thread, where it interrupts a terminal question.
+        for (const auto &status : threads)
+            interruptBlocked = interruptBlocked && BlocksInterrupt(status);
+    };
     StartRun(f.engine);
     EXPECT_EQ(mostSeen, 3);
+    EXPECT_TRUE(interruptBlocked);
     EXPECT_EQ(RunningDecodeThreads(), 0);
     EXPECT_EQ(f.engine.decodeAhead, nullptr);
 

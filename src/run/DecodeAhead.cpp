@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include "core/Numbers.h"
@@ -106,6 +107,12 @@ struct DecodeAhead::Job {
 int DecodeThreadCount(int asked) {
     if (asked > 0)
         return asked;
+    // The cores this process may run on (a taskset or container may allow fewer than
+    // the machine has).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 #include <gtest/gtest.h>
 #include <vips/vips8>
 
@@ -295,11 +297,23 @@ TEST_F(DecodeAheadTest, APictureChangedAfterItsDecodeOrANewBoxIsDecodedAgain) {
     EXPECT_EQ(ahead.Take(b).width, 80);
 }
 
-TEST(DecodeThreadCount, OnePerCoreUnlessAsked) {
+TEST(DecodeThreadCount, OnePerCoreThisProcessMayUseUnlessAsked) {
     EXPECT_EQ(DecodeThreadCount(1), 1);
     EXPECT_EQ(DecodeThreadCount(5), 5);
-    EXPECT_GE(DecodeThreadCount(0), 1);
     EXPECT_EQ(DecodeThreadCount(0), DecodeThreadCount(-1));
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(DecodeThreadCount(0), CPU_COUNT(&before));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(DecodeThreadCount(0), 1); // as under "taskset -c 0"
+    sched_setaffinity(0, sizeof before, &before);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 # core) against `--jobs 1` (the run thread alone) and against vipsthumbnail, over the
 # same files, all measured in this one invocation.
 #
-#   bench/parallel.sh [--large N] [--more N] [--huge N] [--tiny N] [--repeat R]
-#                     [--work DIR] [--cli PATH] [--fresh]
+#   bench/parallel.sh [--large N] [--more N] [--huge N] [--tiny N] [--bmp N]
+#                     [--repeat R] [--work DIR] [--cli PATH] [--fresh]
 #
 # Prints wall, user and system seconds and peak memory of every run, the cores used
 # ((user + sys) / wall), then the ratios against the peers and whether each target is
@@ -19,6 +19,7 @@ LARGE=24     # 4000 x 3000 JPEGs, first set
 MORE=60      # 4000 x 3000 JPEGs, second set
 HUGE=8       # 6000 x 4000 (24 MP) JPEGs, memory check
 TINY=10000   # 200 x 150 JPEGs, 40 a folder; 0 skips
+BMP=12       # 2000 x 1500 BMPs, converted to JPG by the run (for reference); 0 skips
 REPEAT=1
 WORK="$here/out"
 CLI="${VARAVE_CLI:-$repo/build/src/varave-cli}"
@@ -36,6 +37,7 @@ while [[ $# -gt 0 ]]; do
         --more) int_arg "$1" "${2:-}"; MORE=$2; shift 2 ;;
         --huge) int_arg "$1" "${2:-}"; HUGE=$2; shift 2 ;;
         --tiny) int_arg "$1" "${2:-}"; TINY=$2; shift 2 ;;
+        --bmp) int_arg "$1" "${2:-}"; BMP=$2; shift 2 ;;
         --repeat) int_arg "$1" "${2:-}"; REPEAT=$2; shift 2 ;;
         --work) WORK=${2:?--work needs a folder}; shift 2 ;;
         --cli) CLI=${2:?--cli needs a path}; shift 2 ;;
@@ -82,8 +84,22 @@ fixture() {  # NAME KIND ARGS... ; reuses a complete fixture unless --fresh
 declare -A WALL USER SYS PEAK FILES FAILED
 ORDER=()
 
-clean_outputs() { find "$1" \( -name 'th_*' -o -name '*.html' \) -type f -delete; }
-warm_cache() { find "$1" -type f -name '*.jpg' -print0 | xargs -0 -r cat >/dev/null; }
+# Outputs of a run; in the BMP tree every JPG is one (a converted copy).
+clean_outputs() {
+    find "$1" \( -name 'th_*' -o -name '*.html' \) -type f -delete
+    if [[ $1 == "$C" ]]; then find "$1" -name '*.jpg' -type f -delete; fi
+}
+warm_cache() { find "$1" -type f \( -name '*.jpg' -o -name '*.bmp' \) -print0 | xargs -0 -r cat >/dev/null; }
+
+# N BMPs made from the photo-like pictures of a JPEG tree
+make_bmp_tree() {  # DIR N
+    local dir=$1 n=$2 f i=0
+    make_photo_tree "$dir" "$n" 2000 1500 20
+    while IFS= read -r -d '' f; do
+        vips copy "$f" "${f%.jpg}.bmp"
+        rm "$f"
+    done < <(find "$dir" -name '*.jpg' -print0)
+}
 
 # timed KEY DIR EXPECTED CMD... : one measured run, its thumbnails counted
 timed() {
@@ -134,11 +150,12 @@ load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "== fixtures" >&2
 A="$FIX/large-$LARGE-4000x3000"; B="$FIX/large-$MORE-4000x3000"
-H="$FIX/huge-$HUGE-6000x4000"; T="$FIX/tiny-$TINY-per40"
+H="$FIX/huge-$HUGE-6000x4000"; T="$FIX/tiny-$TINY-per40"; C="$FIX/bmp-$BMP-2000x1500"
 [[ $LARGE -gt 0 ]] && fixture "${A##*/}" make_photo_tree "$LARGE" 4000 3000 20
 [[ $MORE -gt 0 ]] && fixture "${B##*/}" make_photo_tree "$MORE" 4000 3000 20
 [[ $HUGE -gt 0 ]] && fixture "${H##*/}" make_photo_tree "$HUGE" 6000 4000 20
 [[ $TINY -gt 0 ]] && fixture "${T##*/}" make_tiny_tree "$TINY" 40
+[[ $BMP -gt 0 ]] && fixture "${C##*/}" make_bmp_tree "$BMP"
 
 for ((round = 1; round <= REPEAT; round++)); do
     echo "== round $round of $REPEAT" >&2
@@ -158,8 +175,12 @@ for ((round = 1; round <= REPEAT; round++)); do
         run_ours          T.ours  "$T" "$TINY"
         run_ours          T.jobs1 "$T" "$TINY" --jobs 1
     fi
+    if [[ $BMP -gt 0 ]]; then
+        run_ours          C.ours  "$C" "$BMP"
+        run_ours          C.jobs1 "$C" "$BMP" --jobs 1
+    fi
 done
-for d in "$A" "$B" "$H" "$T"; do
+for d in "$A" "$B" "$H" "$T" "$C"; do
     if [[ -d $d ]]; then clean_outputs "$d"; fi
 done
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -182,6 +203,7 @@ label() {
         B.*) set_name="$MORE x 4000x3000" ;;
         H.*) set_name="$HUGE x 6000x4000 (24 MP)" ;;
         T.*) set_name="tiny $TINY x 200x150" ;;
+        C.*) set_name="$BMP BMP x 2000x1500" ;;
     esac
     case "$1" in
         *.ours) tool="varave-cli run (default jobs)" ;;
@@ -227,6 +249,10 @@ target() {  # NAME KEY_A KEY_B OP LIMIT: time(A) / time(B) against a limit
     if have A.jobs1 && have A.vips; then
         row "  for reference: --jobs 1 / vipsthumbnail ($LARGE large)" \
             "$(show "$(ratio "${WALL[A.jobs1]}" "${WALL[A.vips]}")")" - -
+    fi
+    if have C.ours && have C.jobs1; then
+        row "  for reference: ours / --jobs 1 ($BMP BMPs converted)" \
+            "$(show "$(ratio "${WALL[C.ours]}" "${WALL[C.jobs1]}")")" - -
     fi
     echo
     echo "logs: $LOGS"

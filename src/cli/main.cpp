@@ -46,6 +46,7 @@ const char *const kUsage =
     "--yes             confirms the removal of previously generated files\n"
     "--jobs N          threads that decode pictures, 1 to 64 (default: one per core;\n"
     "                  1 decodes on the run thread alone); the output is the same\n"
+    "                  for every N\n"
     "\n"
     "A cancelled command ends with \"Cancelled.\" on standard error.\n"
     "Exit status: 0 done, 1 cancelled, 2 usage error, 3 DIR is not a directory.\n";

@@ -31,7 +31,7 @@ constexpr int kExitOk = 0, kExitCancelled = 1, kExitUsage = 2, kExitNoDirectory 
 const char *const kUsage =
     "Usage:\n"
     "  varave-cli run DIR [--set KEY=VALUE]... [--quality 100|75|50|25] [--no-subdirs]\n"
-    "                     [--overwrite ask|all|none] [--yes]\n"
+    "                     [--overwrite ask|all|none] [--yes] [--jobs N]\n"
     "  varave-cli remove DIR [--set KEY=VALUE]... [--yes]\n"
     "  varave-cli index ROOT [--set ...] [--table|--no-table] [--suffix S]\n"
     "                     [--prefix P] [--columns N] [--per-page N]\n"
@@ -56,6 +56,9 @@ const char *const kUsage =
     "--no-subdirs      leaves out the sub-directories of DIR\n"
     "--overwrite M     ask (default), all (yes to all) or none (no to all)\n"
     "--yes             confirms the removal of previously generated files\n"
+    "--jobs N          threads that decode pictures, 1 to 64 (default: one per core;\n"
+    "                  1 decodes on the run thread alone); the output is the same\n"
+    "                  for every N\n"
     "\n"
     "A cancelled command ends with \"Cancelled.\" on standard error.\n"
     "Exit status: 0 done, 1 cancelled, 2 usage error, 3 DIR is not a directory,\n"
@@ -109,6 +112,7 @@ struct Command {
     std::vector<std::pair<std::string, std::string>> settings;
     std::optional<std::string> quality;
     bool noSubdirs = false, yes = false;
+    int jobs = 0; // 0: one per core
     OverwritePolicy overwrite = OverwritePolicy::Ask;
 };
 
@@ -126,6 +130,18 @@ OverwritePolicy ParseOverwrite(const std::string &value) {
     if (value == "none")
         return OverwritePolicy::None;
     throw UsageError("--overwrite takes ask, all or none, not \"" + value + "\"");
+}
+
+constexpr int kMostJobs = 64;
+
+int ParseJobs(const std::string &value) {
+    const bool digits = !value.empty() && value.size() <= 3 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    const int jobs = digits ? std::stoi(value) : 0;
+    if (jobs < 1 || jobs > kMostJobs)
+        throw UsageError("--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) +
+                         ", not \"" + value + "\"");
+    return jobs;
 }
 
 void ParseOption(Command &command, const std::vector<std::string> &args, std::size_t &i) {
@@ -148,6 +164,8 @@ void ParseOption(Command &command, const std::vector<std::string> &args, std::si
         command.noSubdirs = true;
     } else if (isRun && arg == "--overwrite") {
         command.overwrite = ParseOverwrite(NextValue(args, i));
+    } else if (isRun && arg == "--jobs") {
+        command.jobs = ParseJobs(NextValue(args, i));
     } else {
         throw UsageError("unknown option \"" + arg + "\" for " + command.name);
     }
@@ -258,6 +276,7 @@ int Execute(const Command &command) {
     InstallDefaultTemplates(programDir);
     ImagingLibrary::Initialize(kApplicationName);
     Engine engine(host, options, programDir);
+    engine.decodeJobs = command.jobs;
     host.onCancel = [&engine] { CancelRun(engine); };
     host.cancelled = [&engine] { return engine.run.CancelRequested; };
     host.run = &engine.run;

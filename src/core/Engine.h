@@ -10,6 +10,8 @@
 
 namespace varave {
 
+class DecodeAhead;
+
 struct Engine {
     Engine(Host &h, const Options &o, std::string programDirectory)
         : host(h), options(o), programDir(std::move(programDirectory)) {}
@@ -20,6 +22,11 @@ struct Engine {
     RunState run;
     ThumbnailPageState page;
     FileListIndex fileIndex;
+    // Threads that decode pictures in the thumbnail phase: 0 one per core, 1 the run
+    // thread alone.
+    int decodeJobs = 0;
+    // The thumbnail phase's decode-ahead stage while one runs (set and cleared by it).
+    DecodeAhead *decodeAhead = nullptr;
 
     // Path of a work file in the program directory ("dirs.txt", "tmpthumb.bmp", ...).
     std::string WorkFile(const std::string &name) const { return programDir + "/" + name; }

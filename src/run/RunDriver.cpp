@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "core/Paths.h"
 #include "core/RootFolder.h"
 #include "core/WorkList.h"
+#include "run/DecodeAhead.h"
 #include "run/FileActions.h"
 #include "run/Scanning.h"
 #include "tools/Removal.h"
@@ -74,10 +76,6 @@ void EnterDirectory(Engine &engine, const std::string &dir) {
     engine.page.ImageCount = CountDirectoryImages(engine, engine.run.CurrentDir);
     engine.page.CurrentPage = 0;
     FlushThumbnailPage(engine);
-}
-
-std::string SameNamedJpg(const std::string &path) {
-    return DirectoryOf(path) + SplitPath(path, kBaseName) + ".jpg";
 }
 
 void HandleFile(Engine &engine, const std::string &line, const std::string &ext) {
@@ -151,6 +149,10 @@ bool RunPhases(Engine &engine, const std::string &folder) {
 
 } // namespace
 
+std::string SameNamedJpg(const std::string &path) {
+    return DirectoryOf(path) + SplitPath(path, kBaseName) + ".jpg";
+}
+
 std::string BuildImageTypePattern(const Options &options) {
     std::string pattern;
     for (int i = 0; i < kImageTypeCount; ++i)
@@ -220,11 +222,16 @@ void MakeThumbnails(Engine &engine) {
         return;
     // A copy: a Cancel inside a yield clears the run's index while this loop runs.
     const std::vector<std::string> lines = engine.fileIndex.lines;
-    for (const std::string &line : lines) {
+    // Worker threads decode the pictures of the next lines; they end with this phase.
+    const std::unique_ptr<DecodeAhead> ahead = DecodeAhead::Start(engine, lines);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string &line = lines[index];
         if (engine.run.CancelRequested)
             break;
         if (!line.empty()) {
             try {
+                if (ahead)
+                    ahead->MoveTo(index);
                 const std::string ext = ToLower(SplitPath(line, kExtension));
                 EnterDirectory(engine, WithTrailingSlash(DirectoryOf(line)));
                 engine.run.CurrentFile = line;

@@ -36,6 +36,9 @@ void DoVprogress(Engine &engine, std::int16_t percent);
 // and the number of listed images per directory. False when the list cannot be read.
 bool LoadFileIndex(Engine &engine);
 
+// The JPG beside a picture or video: same folder and base name, extension ".jpg".
+std::string SameNamedJpg(const std::string &path);
+
 // The image-type pattern of the ticked type boxes: "*.bmp**.jpg*" for BMP and JPG.
 std::string BuildImageTypePattern(const Options &options);
 

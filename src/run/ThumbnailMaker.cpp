@@ -9,6 +9,7 @@
 #include "imaging/BmpWriter.h"
 #include "imaging/ImagingLibrary.h"
 #include "imaging/PictureLoader.h"
+#include "run/DecodeAhead.h"
 #include "run/FileActions.h"
 #include "run/Overwrite.h"
 #include "web/ThumbnailPages.h"
@@ -34,6 +35,13 @@ void SaveWorkBitmap(const RgbImage &thumbnail, const std::string &bmpPath) {
         throw ErrorFromErrno(file.error());
 }
 
+// The picture fitted to the box: decoded ahead by a worker when the phase has them.
+RgbImage LoadFittedPicture(Engine &engine, const std::string &imagePath) {
+    if (engine.decodeAhead)
+        return engine.decodeAhead->Take(imagePath);
+    return LoadThumbnail(imagePath, engine.options.boxWidth(), engine.options.boxHeight());
+}
+
 } // namespace
 
 std::string ThumbnailPath(const std::string &prefix, const std::string &imagePath) {
@@ -47,8 +55,7 @@ void MakeThumbnail(Engine &engine, std::string &imagePath, bool isVideo,
                    const std::string &videoPath) {
     try {
         const std::int16_t quality = ToInt16(engine.Text(TextField::JpegQuality));
-        const RgbImage thumbnail =
-            LoadThumbnail(imagePath, engine.options.boxWidth(), engine.options.boxHeight());
+        const RgbImage thumbnail = LoadFittedPicture(engine, imagePath);
         engine.host.showThumbnail(thumbnail);
         SaveThumbnail(engine, engine.Text(TextField::Startname), imagePath, quality, isVideo,
                       videoPath, thumbnail);

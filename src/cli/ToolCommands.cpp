@@ -10,6 +10,7 @@
 #include "app/ProgramDirectory.h"
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
+#include "cli/CommandLine.h"
 #include "core/Numbers.h"
 #include "core/Paths.h"
 #include "core/WorkList.h"
@@ -22,9 +23,6 @@ namespace varave {
 
 namespace {
 
-constexpr int kExitOk = 0, kExitCancelled = 1, kExitUsage = 2, kExitNoDirectory = 3,
-              kExitNotWritten = 4;
-
 const char *const kToolUsage =
     "  varave-cli index ROOT [--set KEY=VALUE]... [--table|--no-table] [--suffix S]\n"
     "                        [--prefix P] [--columns N] [--per-page N]\n"
@@ -32,10 +30,6 @@ const char *const kToolUsage =
     "                        [--link-page NAME] [--overwrite ask|all|none]\n"
     "  varave-cli dirmap ROOT [-o FILE] [--set KEY=VALUE]... [--overwrite ask|all|none]\n"
     "  varave-cli badimages DIR [--delete]\n";
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // One wizard flag, applied to the fields in the order given (after every --set).
 using FieldChange = std::function<void(IndexSettings &)>;
@@ -48,28 +42,12 @@ struct ToolCommand {
     bool remove = false;
 };
 
-std::string NextValue(const std::vector<std::string> &args, std::size_t &i) {
-    if (i + 1 >= args.size())
-        throw UsageError(args[i] + " needs a value");
-    return args[++i];
-}
-
 std::string NumberValue(const std::vector<std::string> &args, std::size_t &i) {
     const std::string &flag = args[i];
     const std::string value = NextValue(args, i);
     if (!IsNumeric(value))
         throw UsageError(flag + " takes a number, not \"" + value + "\"");
     return value;
-}
-
-OverwritePolicy ParseOverwrite(const std::string &value) {
-    if (value == "ask")
-        return OverwritePolicy::Ask;
-    if (value == "all")
-        return OverwritePolicy::All;
-    if (value == "none")
-        return OverwritePolicy::None;
-    throw UsageError("--overwrite takes ask, all or none, not \"" + value + "\"");
 }
 
 // The flags of the wizard's fields; false when the argument is none of them.
@@ -137,14 +115,6 @@ ToolCommand ParseToolCommand(const std::vector<std::string> &args) {
     if (command.directory.empty())
         throw UsageError(command.name + " needs a directory");
     return command;
-}
-
-// The folder as the folder tree would report it: absolute, without a trailing "/".
-std::string SelectedFolder(const std::string &directory) {
-    std::string folder = std::filesystem::absolute(directory).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
 }
 
 void ApplySettings(GalleryOptions &options, const ToolCommand &command) {

@@ -12,6 +12,7 @@
 #include "app/ProgramDirectory.h"
 #include "app/QtSettingsStore.h"
 #include "cli/CliHost.h"
+#include "cli/CommandLine.h"
 #include "cli/OptionOverrides.h"
 #include "cli/ToolCommands.h"
 #include "core/GeneratedNames.h"
@@ -25,8 +26,6 @@
 
 namespace varave {
 namespace {
-
-constexpr int kExitOk = 0, kExitCancelled = 1, kExitUsage = 2, kExitNoDirectory = 3;
 
 const char *const kUsage =
     "Usage:\n"
@@ -103,10 +102,6 @@ const char *const kSetKeys =
     "A TPerpage, Row or Col that is not a number is corrected (20, 5, 4) with a\n"
     "warning; a Width or Height that is not a number leaves the last size in use.\n";
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 struct Command {
     std::string name, directory;
     std::vector<std::pair<std::string, std::string>> settings;
@@ -115,22 +110,6 @@ struct Command {
     int jobs = 0; // 0: one per core
     OverwritePolicy overwrite = OverwritePolicy::Ask;
 };
-
-std::string NextValue(const std::vector<std::string> &args, std::size_t &i) {
-    if (i + 1 >= args.size())
-        throw UsageError(args[i] + " needs a value");
-    return args[++i];
-}
-
-OverwritePolicy ParseOverwrite(const std::string &value) {
-    if (value == "ask")
-        return OverwritePolicy::Ask;
-    if (value == "all")
-        return OverwritePolicy::All;
-    if (value == "none")
-        return OverwritePolicy::None;
-    throw UsageError("--overwrite takes ask, all or none, not \"" + value + "\"");
-}
 
 constexpr int kMostJobs = 64;
 
@@ -188,14 +167,6 @@ Command ParseCommand(const std::vector<std::string> &args) {
     if (command.directory.empty())
         throw UsageError(command.name + " needs a directory");
     return command;
-}
-
-// The folder as the folder tree would report it: absolute, without a trailing "/".
-std::string SelectedFolder(const std::string &directory) {
-    std::string folder = std::filesystem::absolute(directory).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
 }
 
 std::string RemovalExamples(const GalleryOptions &options) {

@@ -50,8 +50,6 @@ class DecodeAhead {
     // else decoded here. Throws what loading the picture throws.
     RgbImage Take(const std::string &path);
 
-    std::size_t workerCount() const { return workers_.size(); }
-
   private:
     struct Job;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <vips/vips8>
@@ -108,6 +109,8 @@ RunRecord RunCopy(const fs::path &master, const RunScript &script) {
     test::EngineFixture f;
     // Under the same name each time: page headings show the folder's name.
     fs::copy(master, f.tree.path() / "gallery", fs::copy_options::recursive);
+    // A pipe named like a picture: no thread may block opening it.
+    EXPECT_EQ(::mkfifo((f.tree.path() / "gallery/sub/g5x.jpg").c_str(), 0644), 0);
     f.Select("gallery");
     f.options.SetCheckState(CheckField::RemoveOld, 0);
     f.engine.decodeJobs = script.jobs;
@@ -224,6 +227,10 @@ TEST_F(DecodeAheadTest, ADamagedPicturesErrorBoxComesBetweenTheRightLogLines) {
     const auto second = std::find(error + 1, calls.end(), "error:481:Invalid picture");
     EXPECT_LT(std::find(calls.begin(), calls.end(), "log:g2.jpg - OK"), second);
     EXPECT_LT(second, std::find(calls.begin(), calls.end(), "log:g3.jpg - OK"));
+    // So does the pipe, which no thread opened (the run would hang otherwise).
+    const auto boxes = std::count_if(calls.begin(), calls.end(),
+                                     [](const std::string &c) { return c.starts_with("error:"); });
+    EXPECT_EQ(boxes, 3);
 }
 
 TEST_F(DecodeAheadTest, CancelAtALineLeavesTheFilesASerialRunLeaves) {

@@ -1,6 +1,7 @@
 #include "core/ReplacingFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -20,9 +21,14 @@ std::string FolderOf(const std::string &path) {
 }
 
 // A hidden name (so no scanner lists it) that is short whatever the target's length.
-std::string TemporaryName(std::random_device &random) {
+// The generator is seeded once per thread: asking the system for fresh entropy for
+// every file costs more than the name is worth, and O_EXCL settles any clash.
+std::string TemporaryName() {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    const std::uint64_t bits = generator();
     char name[32];
-    std::snprintf(name, sizeof name, ".varave-%08x%04x.tmp", random(), random() & 0xffffu);
+    std::snprintf(name, sizeof name, ".varave-%012llx.tmp",
+                  static_cast<unsigned long long>(bits & 0xffffffffffffULL));
     return name;
 }
 
@@ -41,9 +47,8 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
         return;
     }
     const std::string folder = FolderOf(target_);
-    std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
-        const std::string candidate = folder + TemporaryName(random);
+        const std::string candidate = folder + TemporaryName();
         fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0)
             temp_ = candidate;

@@ -271,7 +271,14 @@ std::optional<std::string> QtSettingsStore::Read(const std::string &application,
 bool QtSettingsStore::Write(const std::string &application, const std::string &section,
                             const std::string &key, const std::string &value) {
     QSettings settings(SettingsFile(application), ByteIniFormat());
-    settings.setValue(KeyPath(section, key), QByteArray(value.data(), qsizetype(value.size())));
+    const QString path = KeyPath(section, key);
+    const QByteArray bytes(value.data(), qsizetype(value.size()));
+    // A value already stored as it stands is not written again: the window's opening and
+    // closing store dozens of values that rarely change, and each write rewrites and
+    // flushes the whole file to disk.
+    if (settings.contains(path) && settings.value(path).toByteArray() == bytes)
+        return settings.status() == QSettings::NoError;
+    settings.setValue(path, bytes);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

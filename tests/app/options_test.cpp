@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -233,6 +235,23 @@ TEST_F(QtSettingsStoreTest, KeepsValuesByteForByteUnderXdgConfigHome) {
     store.Write("varave", "Main", "PPName", "My Gallery");
     EXPECT_EQ(DisplayName(store), "My Gallery");
     EXPECT_EQ(Read("PPName"), "My Gallery");
+}
+
+TEST_F(QtSettingsStoreTest, AValueStoredAsItStandsIsNotWrittenAgain) {
+    // Each write replaces and flushes the whole file; the window's opening and closing
+    // store dozens of unchanged values, so those leave the file as it is.
+    ASSERT_TRUE(store.Write("varave", "Main", "Startname", "th_"));
+    const auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(File().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto before = inode();
+    ASSERT_TRUE(store.Write("varave", "Main", "Startname", "th_"));
+    EXPECT_EQ(inode(), before);
+    ASSERT_TRUE(store.Write("varave", "Main", "Startname", "th_ "));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(Read("Startname"), "th_ ");
 }
 
 TEST_F(QtSettingsStoreTest, HandEditedValuesReadBackAsTheyStand) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ struct UsageError : std::runtime_error {
 
 // The value after the option at `i` (advancing `i`); a usage error when there is none.
 std::string NextValue(const std::vector<std::string> &args, std::size_t &i);
+
+// Reads the arguments after the command name: each option ("-" and more) goes to
+// `parseOption` with its index, which it advances past any values it takes; the one
+// argument that is not an option is the directory, which is given back. A usage error
+// when there is no directory or more than one.
+std::string ReadArguments(const std::vector<std::string> &args,
+                          const std::function<void(std::size_t &)> &parseOption);
 
 // --overwrite ask|all|none.
 OverwritePolicy ParseOverwrite(const std::string &value);

@@ -103,17 +103,7 @@ void ParseOption(ToolCommand &command, const std::vector<std::string> &args, std
 ToolCommand ParseToolCommand(const std::vector<std::string> &args) {
     ToolCommand command;
     command.name = args[0];
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i].size() > 1 && args[i][0] == '-') {
-            ParseOption(command, args, i);
-        } else if (command.directory.empty()) {
-            command.directory = args[i];
-        } else {
-            throw UsageError("more than one directory given: \"" + args[i] + "\"");
-        }
-    }
-    if (command.directory.empty())
-        throw UsageError(command.name + " needs a directory");
+    command.directory = ReadArguments(args, [&](std::size_t &i) { ParseOption(command, args, i); });
     return command;
 }
 

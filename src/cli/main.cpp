@@ -155,17 +155,7 @@ Command ParseCommand(const std::vector<std::string> &args) {
     command.name = args[0];
     if (command.name != "run" && command.name != "remove")
         throw UsageError("unknown command \"" + command.name + "\"");
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) == 0) {
-            ParseOption(command, args, i);
-        } else if (command.directory.empty()) {
-            command.directory = args[i];
-        } else {
-            throw UsageError("more than one directory given: \"" + args[i] + "\"");
-        }
-    }
-    if (command.directory.empty())
-        throw UsageError(command.name + " needs a directory");
+    command.directory = ReadArguments(args, [&](std::size_t &i) { ParseOption(command, args, i); });
     return command;
 }
 

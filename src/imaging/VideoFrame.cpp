@@ -140,6 +140,7 @@ struct VideoFrameReader::State {
     std::int64_t startTimestamp() const;
     std::int64_t frameDuration() const;
     void seekBefore(std::int64_t timestamp);
+    bool feedNextPacket(AVPacket *packet);
     FramePtr decodeUpTo(std::int64_t target, bool fromStart, bool &overshot);
     void rewind();
     FramePtr decodeCounting(std::int64_t frameNumber);
@@ -253,6 +254,19 @@ void VideoFrameReader::State::seekBefore(std::int64_t timestamp) {
     avcodec_flush_buffers(decoder.get());
 }
 
+// Hands the decoder the next packet of the video stream; at the end of the file, the
+// request to drain what it holds. False once the decoder has been told to drain.
+bool VideoFrameReader::State::feedNextPacket(AVPacket *packet) {
+    if (av_read_frame(format.get(), packet) < 0) {
+        avcodec_send_packet(decoder.get(), nullptr);
+        return false;
+    }
+    if (packet->stream_index == stream->index)
+        avcodec_send_packet(decoder.get(), packet); // damaged packets are skipped
+    av_packet_unref(packet);
+    return true;
+}
+
 // Decodes forward to the first frame at or past the target timestamp (within half a
 // frame); the last decoded frame when the stream ends first; null when none decodes.
 // A frame without a timestamp follows the one before it; the first one counts as the
@@ -271,17 +285,8 @@ FramePtr VideoFrameReader::State::decodeUpTo(std::int64_t target, bool fromStart
     bool placedBefore = false;
     bool draining = false;
     while (true) {
-        if (!draining) {
-            int read = av_read_frame(format.get(), packet.get());
-            if (read < 0) {
-                draining = true;
-                avcodec_send_packet(decoder.get(), nullptr);
-            } else {
-                if (packet->stream_index == stream->index)
-                    avcodec_send_packet(decoder.get(), packet.get()); // damaged packets are skipped
-                av_packet_unref(packet.get());
-            }
-        }
+        if (!draining)
+            draining = !feedNextPacket(packet.get());
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
             std::int64_t stamp = frame->best_effort_timestamp;
             position = stamp != AV_NOPTS_VALUE      ? stamp
@@ -323,16 +328,8 @@ FramePtr VideoFrameReader::State::decodeCounting(std::int64_t frameNumber) {
     std::int64_t decoded = 0;
     bool draining = false;
     while (true) {
-        if (!draining) {
-            if (av_read_frame(format.get(), packet.get()) < 0) {
-                draining = true;
-                avcodec_send_packet(decoder.get(), nullptr);
-            } else {
-                if (packet->stream_index == stream->index)
-                    avcodec_send_packet(decoder.get(), packet.get()); // damaged packets are skipped
-                av_packet_unref(packet.get());
-            }
-        }
+        if (!draining)
+            draining = !feedNextPacket(packet.get());
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
             if (decoded++ == frameNumber)
                 return frame;

@@ -1,4 +1,5 @@
-# Fixture makers of the benchmarks (sourced; they use $WORK for scratch folders).
+# Fixture makers and figures of the benchmarks (sourced; they use $WORK for scratch
+# folders, and fixture() uses $FIX and $FRESH).
 # Pictures are generated with the vips command-line tools, then copied with cp.
 
 # A photo-like picture: large smooth colour areas, finer luminance texture and grain
@@ -61,3 +62,26 @@ make_tiny_tree() {  # DIR N PER
     rm -rf "$proto"
 }
 
+fixture() {  # NAME KIND ARGS... ; reuses a complete fixture unless --fresh
+    local name=$1 kind=$2; shift 2
+    local dir="$FIX/$name"
+    if [[ $FRESH -eq 0 && -f "$FIX/$name.complete" ]]; then
+        echo "fixture $name: reused" >&2
+    else
+        rm -f "$FIX/$name.complete"
+        echo "fixture $name: generating" >&2
+        "$kind" "$dir" "$@"
+        touch "$FIX/$name.complete"
+    fi
+}
+
+# Figures: MiB from KiB, a ratio, a value to two places, a target's verdict.
+mib() { awk -v k="$1" 'BEGIN{printf "%.1f", k/1024}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.4f", a/b; else print "n/a" }'; }
+show() { awk -v v="$1" 'BEGIN{ if (v == "n/a") print v; else printf "%.2f", v }'; }
+verdict() {  # VALUE OP LIMIT
+    awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN{
+        if (v == "n/a") { print "n/a"; exit }
+        ok = (op == "<=") ? v <= l : (op == ">=") ? v >= l : (op == "<") ? v < l : v > l
+        print ok ? "met" : "MISSED" }'
+}

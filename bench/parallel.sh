@@ -68,17 +68,6 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 # shellcheck source=bench/fixtures.sh
 source "$here/fixtures.sh"
 
-fixture() {  # NAME KIND ARGS... ; reuses a complete fixture unless --fresh
-    local name=$1 kind=$2; shift 2
-    if [[ $FRESH -eq 0 && -f "$FIX/$name.complete" ]]; then
-        echo "fixture $name: reused" >&2
-    else
-        rm -f "$FIX/$name.complete"
-        echo "fixture $name: generating" >&2
-        "$kind" "$FIX/$name" "$@"
-        touch "$FIX/$name.complete"
-    fi
-}
 
 # ---------------------------------------------------------------- timed runs
 declare -A WALL USER SYS PEAK FILES FAILED
@@ -186,15 +175,6 @@ done
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---------------------------------------------------------------- report
-mib() { awk -v k="$1" 'BEGIN{printf "%.1f", k/1024}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.4f", a/b; else print "n/a" }'; }
-show() { awk -v v="$1" 'BEGIN{ if (v == "n/a") print v; else printf "%.2f", v }'; }
-verdict() {  # VALUE OP LIMIT
-    awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN{
-        if (v == "n/a") { print "n/a"; exit }
-        ok = (op == "<=") ? v <= l : (op == ">=") ? v >= l : (op == "<") ? v < l : v > l
-        print ok ? "met" : "MISSED" }'
-}
 row() { printf '%-52s %8s  %-8s %s\n' "$@"; }
 have() { [[ -n "${WALL[$1]:-}" && -z "${FAILED[$1]:-}" ]]; }
 label() {

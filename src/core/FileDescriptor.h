@@ -2,6 +2,7 @@
 // a cancel never leaves a file open.
 #pragma once
 
+#include <string>
 #include <utility>
 
 namespace varave {
@@ -29,5 +30,12 @@ class FileDescriptor {
   private:
     int fd_ = -1;
 };
+
+// Opens an existing file for reading and keeps it only when it is a regular file. The
+// open itself never blocks, so a FIFO or device named like a picture or video is
+// refused at once instead of waiting for a writer. Returns the descriptor (close-on-exec,
+// ordinary blocking reads), or -1 with errno set: the open's own error, EISDIR for a
+// folder, ENODEV for any other kind of file.
+int OpenRegularFile(const std::string &path);
 
 } // namespace varave

@@ -100,14 +100,10 @@ void SyncFolder(const std::string &folder) {
 
 std::string ReadTemplateFile(const std::string &path) {
     // Non-blocking, so that a FIFO at the path cannot hang the window.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0)
-        throw ErrorFromErrno(errno);
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0)
-        throw ErrorFromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        throw Error(kPathFileAccessError);
+    FileDescriptor file(OpenRegularFile(path));
+    if (!file)
+        throw errno == EISDIR || errno == ENODEV ? Error(kPathFileAccessError)
+                                                 : ErrorFromErrno(errno);
     std::string bytes;
     std::vector<char> chunk(64 * 1024);
     for (;;) {

@@ -71,7 +71,7 @@ bool cDIB::CreateFromFile(const std::string &fileName) {
         ShowMessage("File does not exist:\r\n" + fileName, MessageIcon::Critical);
         return false;
     }
-    FileDescriptor file(fileio::OpenRegularFile(fileName)); // never waits on a FIFO
+    FileDescriptor file(OpenRegularFile(fileName)); // never waits on a FIFO
     if (file.get() < 0) {
         Error error = ErrorFromErrno(errno);
         if (error.number() == kPermissionDenied)

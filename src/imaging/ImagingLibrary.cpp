@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FileDescriptor.h"
 #include "imaging/DecodeLimit.h"
 #include "imaging/FileIo.h"
 #include "imaging/PlainBmpReader.h"
@@ -134,7 +135,7 @@ ImageSource ImagingLibrary::OpenFileSource(const std::string &path) {
     if (path.empty())
         return Fail<ImageSource>(kImagingSourceNotFound);
     // A FIFO or device named like a picture is refused without waiting on it.
-    int fd = fileio::OpenRegularFile(path);
+    int fd = OpenRegularFile(path);
     if (fd < 0)
         return Fail<ImageSource>(SourceOpenError(errno));
     lastError = kImagingNoError;

@@ -48,7 +48,7 @@ Error OpenError(int err) {
 class PictureFile {
   public:
     explicit PictureFile(const std::string &path) {
-        file_ = FileDescriptor(fileio::OpenRegularFile(path));
+        file_ = FileDescriptor(OpenRegularFile(path));
         if (!file_)
             throw OpenError(errno);
         struct stat info {};

@@ -151,7 +151,7 @@ struct VideoFrameReader::State {
 // Opens the file as a regular file only, and lets FFmpeg find its container from its
 // content.
 bool VideoFrameReader::State::openInput(const std::string &path) {
-    file = FileDescriptor(fileio::OpenRegularFile(path));
+    file = FileDescriptor(OpenRegularFile(path));
     if (!file)
         return false;
     fd = file.get();

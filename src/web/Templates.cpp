@@ -65,9 +65,8 @@ std::string ReadWholeFile(const std::string &path) {
     std::string text;
     // Opened without blocking and read only when it is a regular file: a named pipe
     // at the path gives the empty text instead of waiting forever.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    FileDescriptor file(OpenRegularFile(path));
+    if (!file)
         return text;
     char buffer[65536];
     for (ssize_t n; (n = ::read(file.get(), buffer, sizeof buffer)) > 0;)
